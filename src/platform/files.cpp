@@ -1,0 +1,157 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "platform/errors.h"
+
+namespace keyfox {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The name as it would stand on the disk: a trailing dot (an empty extension) dropped.
+std::string WithoutTrailingDot(std::string_view name) {
+  std::string plain(name);
+  while (!plain.empty() && plain.back() == '.') plain.pop_back();
+  return plain;
+}
+
+int ErrorCodeFor(int error) {
+  switch (error) {
+    case ENOENT: return error_code::kFileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return error_code::kPermissionDenied;
+    case EISDIR:
+    case ENOTDIR: return error_code::kPathAccessError;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return error_code::kDiskFull;
+    case ENAMETOOLONG: return error_code::kBadFileName;
+    case ENOMEM: return error_code::kOutOfMemory;
+    default: return error_code::kDeviceIoError;
+  }
+}
+
+[[noreturn]] void Fail(int error, std::string_view what, std::string_view name) {
+  throw RunTimeError(ErrorCodeFor(error),
+                     std::string(what) + " " + std::string(name) + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+std::string CanonicalFileName(std::string_view name) {
+  std::string plain = WithoutTrailingDot(name);
+  // Names are plain file names in the current directory; anything that would reach
+  // another folder is not a file name the program uses.
+  if (plain.empty() || plain == "." || plain == ".." || plain.find('/') != std::string::npos ||
+      plain.find('\0') != std::string::npos) {
+    throw RunTimeError(error_code::kBadFileName, "bad file name: " + std::string(name));
+  }
+  return plain;
+}
+
+std::optional<fs::path> FindFile(std::string_view name) {
+  const std::string wanted = CanonicalFileName(name);
+  std::error_code error;
+  if (fs::exists(wanted, error)) return fs::path(wanted);
+  for (const auto& entry : fs::directory_iterator(".", error)) {
+    const std::string candidate = entry.path().filename().string();
+    if (SameNameIgnoringCase(WithoutTrailingDot(candidate), wanted)) return entry.path().filename();
+  }
+  return std::nullopt;
+}
+
+fs::path PathForFile(std::string_view name) {
+  if (auto found = FindFile(name)) return *found;
+  return fs::path(CanonicalFileName(name));
+}
+
+std::vector<std::string> ReadTextLines(std::string_view name) {
+  const auto path = FindFile(name);
+  if (!path) throw RunTimeError(error_code::kFileNotFound, "file not found: " + std::string(name));
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) Fail(errno, "cannot open", name);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  if (in.bad()) Fail(EIO, "cannot read", name);
+  return lines;
+}
+
+void DeleteFile(std::string_view name) {
+  const auto path = FindFile(name);
+  if (!path) throw RunTimeError(error_code::kFileNotFound, "file not found: " + std::string(name));
+  if (::unlink(path->c_str()) != 0) Fail(errno, "cannot delete", name);
+}
+
+RecordFile::RecordFile(std::string_view name) : name_(name) {
+  const fs::path path = PathForFile(name);
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) Fail(errno, "cannot open", name);
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : EIO;
+    ::close(fd_);
+    Fail(error, "cannot use", name);
+  }
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::uint64_t RecordFile::Length() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail(errno, "cannot read", name_);
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::size_t RecordFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t got = ::pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(errno, "cannot read", name_);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+void RecordFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  const std::uint64_t oldLength = Length();
+  const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+  int error = 0;
+  if (written < 0) {
+    error = errno;
+  } else if (static_cast<std::size_t>(written) != bytes.size()) {
+    error = ENOSPC;
+  } else if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    error = errno;
+  }
+  if (error == 0) return;
+  // A record that could not be written whole must not leave a torn tail behind.
+  if (offset + bytes.size() > oldLength && ::ftruncate(fd_, static_cast<off_t>(oldLength)) != 0) {
+    // The write failure is what gets reported; nothing more can be done about the tail.
+  }
+  Fail(error, "cannot write", name_);
+}
+
+}  // namespace keyfox

@@ -1,0 +1,53 @@
+#pragma once
+// Files in the current directory, named as on the PC: case does not matter and "NAME."
+// is "NAME", so a folder copied from an old PC (KEYFOX.DOC, SCORES) works as it is.
+// Every failure becomes a RunTimeError with the PC's error code (53 file not found,
+// 52 bad file name, 70 permission denied, 61 disk full, ...).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keyfox {
+
+// The program's spelling of a name, without a trailing dot ("Scores." -> "Scores").
+// Throws code 52 for a name that cannot name a file in the current directory.
+std::string CanonicalFileName(std::string_view name);
+
+// The existing file in the current directory that the name means, if any.
+std::optional<std::filesystem::path> FindFile(std::string_view name);
+
+// The existing file, or the path a new file of that name is created at.
+std::filesystem::path PathForFile(std::string_view name);
+
+// All lines of a text file (line ends \n or \r\n); code 53 when it is missing.
+std::vector<std::string> ReadTextLines(std::string_view name);
+
+// Deletes the file; code 53 when it is missing.
+void DeleteFile(std::string_view name);
+
+// A file of fixed-size records, opened for reading and writing and created empty when
+// missing. Closed when the object goes out of scope.
+class RecordFile {
+ public:
+  explicit RecordFile(std::string_view name);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  std::uint64_t Length() const;
+  // Reads what lies at the offset; returns how many bytes were there (fewer near the end).
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
+  // Writes all bytes in one write and flushes them to the disk.
+  void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
+}  // namespace keyfox

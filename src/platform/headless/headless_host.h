@@ -1,0 +1,77 @@
+#pragma once
+// The host for tests and the headless runner: a virtual clock, scripted keys, a record
+// of every tone and silence request, and a printer that captures its lines.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace keyfox {
+
+struct SoundRequest {
+  double startTicks = 0;  // since the host was made
+  bool isTone = false;
+  double hz = 0;
+  double ticks = 0;
+};
+
+// Thrown out of Idle() when the program waits for a key that will never come and no
+// handler was set to supply more. Not an std::exception, so the program's own error
+// handling lets it through.
+struct OutOfInput {};
+
+class HeadlessHost : public Host {
+ public:
+  // Virtual time starts at 14:05:00 on 1996-03-07.
+  HeadlessHost();
+
+  void AttachScreen(const Screen&) override {}
+  std::optional<Key> TakeKey() override;
+  void Idle() override;
+  void PlayTone(double hz, double ticks) override;
+  void PlaySilence(double ticks) override;
+  ClockReading Now() override;
+  PrinterStatus PrintLine(std::string_view line) override;
+  void EndPrintJob() override {}
+
+  // --- scripting ---
+  void QueueKey(Key key, double delaySeconds = 0);
+  void Wait(double seconds);
+  void SetTimeOfDay(double secondsSinceMidnight);
+  void SetDate(int year, int month, int day);
+  // Called when the program waits for a key with nothing queued and no time left to pass.
+  void SetOnStarved(std::function<void()> onStarved) { onStarved_ = std::move(onStarved); }
+  bool TimeLeftToPass() const;
+  bool KeyReady() const;
+
+  // --- reading back ---
+  double NowTicks() const { return nowTicks_; }
+  std::vector<SoundRequest> TakeSounds();
+  const std::vector<SoundRequest>& Sounds() const { return sounds_; }
+  void SetPrinterStatus(PrinterStatus status) { printerStatus_ = status; }
+  std::vector<std::string> TakePrintout();
+
+ private:
+  struct ScheduledKey {
+    Key key;
+    double availableAtTicks;
+  };
+  void StartSound(double ticks, bool isTone, double hz);
+
+  std::deque<ScheduledKey> keys_;
+  std::vector<SoundRequest> sounds_;
+  std::vector<std::string> printout_;
+  std::function<void()> onStarved_;
+  PrinterStatus printerStatus_ = PrinterStatus::kReady;
+  double nowTicks_ = 0;
+  double soundEndTicks_ = 0;
+  double waitUntilTicks_ = 0;
+  // Time of day at tick 0 in seconds, counted from midnight of the start date.
+  double clockOffsetSeconds_ = 14 * 3600 + 5 * 60;
+  int startYear_ = 1996, startMonth_ = 3, startDay_ = 7;
+};
+
+}  // namespace keyfox

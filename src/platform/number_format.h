@@ -1,0 +1,26 @@
+#pragma once
+// How numbers appear inside printed lines, and the PC's rounding of reals to whole numbers.
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <string>
+
+namespace keyfox {
+
+// Nearest whole number, an exact half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
+inline long long RoundHalfEven(double value) { return std::llrint(value); }
+
+// A number inside a line: a blank (or minus sign), the digits, one trailing blank.
+std::string PaddedWhole(long long value);
+// Reals show at most 7 significant digits, no zero before the point, no trailing zeros
+// (one half reads " .5 ").
+std::string PaddedReal(double value);
+
+template <std::integral T>
+std::string PaddedNumber(T value) {
+  return PaddedWhole(static_cast<long long>(value));
+}
+inline std::string PaddedNumber(double value) { return PaddedReal(value); }
+
+}  // namespace keyfox

@@ -1,0 +1,121 @@
+#pragma once
+// The emulated PC display: an 80x25 text screen of character cells with colours, a
+// cursor, line output with the PC's wrap rule, a scrolling band, a 16-entry palette and
+// the 640x350 graphics mode in which text is drawn as 8x14 glyphs as well.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace keyfox {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCols = 80;
+inline constexpr int kGraphicsWidth = 640;
+inline constexpr int kGraphicsHeight = 350;
+
+enum class DisplayMode { kText, kGraphics };
+
+// The PC attribute byte: bits 0-3 foreground, 4-6 background, 7 blink.
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+
+  constexpr int Foreground() const { return attr & 0x0F; }
+  constexpr int Background() const { return (attr >> 4) & 0x07; }
+  constexpr bool Blink() const { return (attr & 0x80) != 0; }
+};
+
+constexpr std::uint8_t MakeAttribute(int foreground, int background) {
+  // Foregrounds 16-31 are 0-15 blinking.
+  const int blink = foreground >= 16 ? 0x80 : 0;
+  return static_cast<std::uint8_t>(blink | ((background & 7) << 4) | (foreground & 15));
+}
+
+// Palette values are colours of the EGA's 64-colour set (two bits per primary).
+inline constexpr std::array<std::uint8_t, 16> kDefaultPalette{0,  1,  2,  3,  4,  5,  20, 7,
+                                                              56, 57, 58, 59, 60, 61, 62, 63};
+
+struct CursorShape {
+  int start = 7;  // scan lines on the PC's 8-line scale, 1 = top, 8 = bottom
+  int stop = 8;
+};
+
+class Screen {
+ public:
+  Screen();
+
+  // --- line output ---
+  void Locate(int row, int col);
+  void Color(int foreground);
+  void Color(int foreground, int background);
+  // Prints at the cursor: a text that does not fit the rest of the row starts on the
+  // next row (unless the cursor is at column 1); longer texts continue on later rows.
+  void Print(std::string_view text);
+  void NewLine();
+  void PrintLine(std::string_view text) {
+    Print(text);
+    NewLine();
+  }
+  // Clears the scrolling band (the whole screen when none is set) in the current
+  // colours and puts the cursor at its first row, column 1.
+  void Cls();
+  void SetScrollRegion(int top, int bottom);
+  void ClearScrollRegion();
+
+  // --- cursor ---
+  void SetCursorVisible(bool visible) { cursorVisible_ = visible; Touch(); }
+  void SetCursorShape(int start, int stop);
+  int CursorRow() const { return row_; }
+  // Column 1..80 (after text that filled the row to column 80 it reads 80).
+  int CursorCol() const { return col_ > kScreenCols ? kScreenCols : col_; }
+  bool CursorVisible() const { return cursorVisible_; }
+  CursorShape Shape() const { return shape_; }
+
+  // --- mode and palette ---
+  // Switching to the other mode clears everything; the same mode changes nothing.
+  void SetMode(DisplayMode mode);
+  DisplayMode Mode() const { return mode_; }
+  void ResetPalette();
+  void SetPalette(int entry, int value);
+  const std::array<std::uint8_t, 16>& Palette() const { return palette_; }
+
+  // --- reading back ---
+  const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
+  int CurrentForeground() const { return foreground_; }
+  int CurrentBackground() const { return background_; }
+  int ScrollTop() const { return top_; }
+  int ScrollBottom() const { return bottom_; }
+
+  // --- graphics surface (palette indexes, row-major 640x350) ---
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  std::vector<std::uint8_t>& MutablePixels() { Touch(); return pixels_; }
+
+  // Grows by one with every change, so a presenter can tell whether to redraw.
+  std::uint64_t Version() const { return version_; }
+
+ private:
+  static int Index(int row, int col) { return (row - 1) * kScreenCols + (col - 1); }
+  void PutChar(std::uint8_t ch);
+  void DrawGlyph(int row, int col, std::uint8_t ch, int foreground);
+  void ScrollBandUp();
+  void ClearRows(int first, int last);
+  void Touch() { ++version_; }
+
+  std::vector<Cell> cells_;
+  std::vector<std::uint8_t> pixels_;
+  std::array<std::uint8_t, 16> palette_ = kDefaultPalette;
+  DisplayMode mode_ = DisplayMode::kText;
+  int row_ = 1;
+  int col_ = 1;  // 81 after text has filled a row: the wrap happens with the next output
+  int foreground_ = 7;
+  int background_ = 0;
+  int top_ = 1;
+  int bottom_ = kScreenRows;
+  bool cursorVisible_ = false;
+  CursorShape shape_{};
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace keyfox

@@ -1,0 +1,34 @@
+#pragma once
+// The state of the copy test, kept for the whole run; the main-menu entry clears the
+// part that belongs to one exercise.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace keyfox {
+
+inline constexpr int kWordTableSize = 271;
+
+struct CopyTestState {
+  std::string characterSet;     // what groups are drawn from (word mode: shown only)
+  int wordBaseIndex = 0;        // 0 = character mode; 261 = any of the 260 words
+  int listLength = 0;           // entries of the chosen list
+  std::array<std::string, kWordTableSize> wordTable;
+  std::string group;            // being sent and expected back
+  int groupSize = 0;
+  std::string lastDrawn;        // the character drawn last; empty until the first draw
+  std::string answer;           // typed so far, in capitals
+  int right = 0;
+  int wrong = 0;
+  int charactersSent = 0;
+  double answerStartTime = 0;   // seconds since midnight when the last sending ended
+  double elapsedTime = 0;       // seconds, set when the test ends
+  std::string missed;           // each missed character once, in order of first miss
+  std::vector<int> missTally;   // misses beyond the first, per position of `missed`
+  bool startPromptShown = false;
+  bool practiceTest = false;
+  int lessonNumber = 0;
+};
+
+}  // namespace keyfox

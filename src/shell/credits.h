@@ -1,0 +1,25 @@
+#pragma once
+// The maker's lines shown on the title, error and quit screens.
+
+#include <array>
+#include <string_view>
+
+namespace keyfox {
+
+inline constexpr std::array<std::string_view, 2> kTitleCreditLines{
+    "Keyfox Morse Code Trainer - free software under the MIT licence",
+    "Report problems on the issue tracker of the Keyfox project",
+};
+
+// After "Please mail that information to:" on the general error screen.
+inline constexpr std::array<std::string_view, 4> kContactLines{
+    "     The Keyfox project, on its issue tracker:",
+    "     open a new issue, describe what you were doing,",
+    "     and copy the error details from the terminal that",
+    "     started Keyfox (it prints them on standard error)",
+};
+
+// Under "Thank You for trying Keyfox," on the missing-files screen.
+inline constexpr std::string_view kSignOffLine = "                              The Keyfox project";
+
+}  // namespace keyfox

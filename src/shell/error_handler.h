@@ -1,0 +1,19 @@
+#pragma once
+// The one error handler: a screen chosen by the error code, then the interrupted work
+// goes on (printer codes), the program starts over, or it ends (missing files).
+
+#include "shell/jumps.h"
+
+namespace keyfox {
+
+struct Keyfox;
+
+// For codes 25 and 27: shows the printer message, waits for a key (Esc sets the abort
+// flag) and returns, so that the printing goes on with its next line.
+void HandlePrinterError(Keyfox& k, int code);
+
+// For every other code: shows its screen, waits for a key and says where the program
+// goes next: start-up again, or its end.
+Target HandleFatalError(Keyfox& k, int code);
+
+}  // namespace keyfox

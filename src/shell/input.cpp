@@ -1,0 +1,76 @@
+#include "shell/input.h"
+
+#include "shell/key_actions.h"
+#include "shell/keyfox.h"
+
+namespace keyfox {
+namespace {
+
+// Marks a key's action as running for as long as it is on the stack, also when it
+// leaves by a jump.
+class RunningAction {
+ public:
+  RunningAction(KeyTraps& traps, int key) : traps_(traps), key_(key) { traps_.BeginAction(key_); }
+  ~RunningAction() { traps_.EndAction(key_); }
+  RunningAction(const RunningAction&) = delete;
+  RunningAction& operator=(const RunningAction&) = delete;
+
+ private:
+  KeyTraps& traps_;
+  int key_;
+};
+
+}  // namespace
+
+void StepPoint(Keyfox& k) {
+  while (const auto key = k.host.TakeKey()) {
+    const auto functionKey = FunctionKeyNumber(*key);
+    if (functionKey && k.traps.Press(*functionKey)) continue;
+    k.keyboard.push_back(*key);
+  }
+  while (const auto key = k.traps.TakeRunnable()) RunKeyAction(k, *key);
+}
+
+std::optional<Key> InKey(Keyfox& k) {
+  StepPoint(k);
+  if (k.keyboard.empty()) {
+    k.host.Idle();
+    return std::nullopt;
+  }
+  const Key key = k.keyboard.front();
+  k.keyboard.pop_front();
+  return key;
+}
+
+Key WaitKey(Keyfox& k) {
+  for (;;) {
+    if (const auto key = InKey(k)) return *key;
+  }
+}
+
+void WaitForKey(Keyfox& k) { WaitKey(k); }
+
+int GetMenuChoice(Keyfox& k, int max) {
+  for (;;) {
+    const int value = WaitKey(k).FirstCode() - '0';
+    if (value >= 1 && value <= max) return value;
+  }
+}
+
+void GetKey(Keyfox& k) {
+  k.lastKey.clear();
+  k.lastKey = WaitKey(k).Text();
+}
+
+void FunctionKeysOff(Keyfox& k) { k.traps.AllOff(); }
+
+bool HasKeyAction(int key) { return KeyAction(key) != nullptr; }
+
+void RunKeyAction(Keyfox& k, int key) {
+  const auto action = KeyAction(key);
+  if (action == nullptr) return;
+  RunningAction running(k.traps, key);
+  action(k);
+}
+
+}  // namespace keyfox

@@ -1,0 +1,38 @@
+#pragma once
+// Reading the keyboard. Every read and every tone request is a step point: pending key
+// events are collected there, and presses of trapped function keys run their actions
+// right at that point, nested in whatever was interrupted.
+
+#include <optional>
+
+#include "platform/keys.h"
+
+namespace keyfox {
+
+struct Keyfox;
+
+// Collects key events from the host and runs the actions of trapped function keys.
+void StepPoint(Keyfox& k);
+
+// One poll of the keyboard, the function keys served first: the next ordinary key, or
+// nothing (the host may then let a moment pass).
+std::optional<Key> InKey(Keyfox& k);
+
+// Polls until a key arrives and discards it.
+void WaitForKey(Keyfox& k);
+// Polls until a key arrives and returns it.
+Key WaitKey(Keyfox& k);
+// A digit choice from 1 to max; every other key is dropped without a sign.
+int GetMenuChoice(Keyfox& k, int max);
+// Empties the last key, polls until a key arrives and leaves it in the last key.
+void GetKey(Keyfox& k);
+
+// Trapping off for F1 to F12; their presses then reach the readers as extended codes.
+void FunctionKeysOff(Keyfox& k);
+
+// Whether a function key (1..12) has an action to run.
+bool HasKeyAction(int key);
+// Runs a function key's action with that key held until it returns or leaves.
+void RunKeyAction(Keyfox& k, int key);
+
+}  // namespace keyfox

@@ -1,0 +1,78 @@
+#include "shell/screen_helpers.h"
+
+#include <string>
+
+#include "platform/number_format.h"
+#include "shell/keyfox.h"
+
+namespace keyfox {
+
+int CenterColumn(int length) { return static_cast<int>(RoundHalfEven((kScreenCols - length) / 2.0)); }
+
+void CenterText(Keyfox& k, int row, std::string_view text) {
+  k.screen.Locate(row, CenterColumn(static_cast<int>(text.size())));
+  k.screen.Print(text);
+}
+
+void SaveCursor(Keyfox& k) {
+  k.savedRow = k.screen.CursorRow();
+  k.savedCol = k.screen.CursorCol();
+}
+
+void RestoreCursor(Keyfox& k) { k.screen.Locate(k.savedRow, k.savedCol); }
+
+void LowBlockCursor(Keyfox& k) {
+  k.screen.SetCursorVisible(true);
+  k.screen.SetCursorShape(6, 8);
+}
+
+void TallBlockCursor(Keyfox& k) {
+  k.screen.SetCursorVisible(true);
+  k.screen.SetCursorShape(1, 8);
+}
+
+void ClearWorkArea(Keyfox& k) {
+  for (int row = 10; row <= 14; ++row) {
+    k.screen.Locate(row, 1);
+    k.screen.Print(std::string(64, ' '));
+  }
+}
+
+void ShowLessonHeader(Keyfox& k, int lesson) {
+  k.screen.Cls();
+  k.screen.Locate(2, 20);
+  k.screen.Print("************** LESSON #");
+  k.screen.Print(PaddedNumber(lesson));
+  k.screen.PrintLine("***************");
+}
+
+void ShowPracticeHeader(Keyfox& k) {
+  k.screen.Cls();
+  CenterText(k, 2, "************** PRACTICE ***************");
+}
+
+void ShowWordMenuHeader(Keyfox& k) {
+  k.screen.Cls();
+  CenterText(k, 1, "************ WORD TEST *************");
+  k.screen.NewLine();
+}
+
+void ShowWordTestHeader(Keyfox& k, int number) {
+  k.screen.Cls();
+  k.screen.Locate(1, 20);
+  k.screen.Print("************ WORD TEST #");
+  k.screen.Print(PaddedNumber(number));
+  k.screen.PrintLine("************");
+}
+
+void ShowTestCharacters(Keyfox& k, std::string_view set) {
+  k.screen.Locate(9, 4);
+  k.screen.Print(std::string(52, ' '));
+  k.screen.Locate(7, 4);
+  k.screen.PrintLine("TEST CHARACTERS ARE:");
+  k.screen.Locate(9, 4);
+  k.screen.PrintLine(set);
+  ClearWorkArea(k);
+}
+
+}  // namespace keyfox

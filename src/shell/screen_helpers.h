@@ -1,0 +1,26 @@
+#pragma once
+// Small helpers every screen uses: centred lines, the saved cursor position, blanking the
+// work area, and the headers of the lesson, practice and word-test screens.
+
+#include <string_view>
+
+namespace keyfox {
+
+struct Keyfox;
+
+// The column CenterText starts a text of this length at: (80 - length) / 2, halves to even.
+int CenterColumn(int length);
+void CenterText(Keyfox& k, int row, std::string_view text);
+void SaveCursor(Keyfox& k);
+void RestoreCursor(Keyfox& k);
+// The low block cursor (scan lines 6 to 8) and the tall block (1 to 8).
+void LowBlockCursor(Keyfox& k);
+void TallBlockCursor(Keyfox& k);
+void ClearWorkArea(Keyfox& k);
+void ShowLessonHeader(Keyfox& k, int lesson);
+void ShowPracticeHeader(Keyfox& k);
+void ShowWordMenuHeader(Keyfox& k);
+void ShowWordTestHeader(Keyfox& k, int number);
+void ShowTestCharacters(Keyfox& k, std::string_view set);
+
+}  // namespace keyfox
