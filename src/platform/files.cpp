@@ -84,6 +84,8 @@ fs::path PathForFile(std::string_view name) {
 std::vector<std::string> ReadTextLines(std::string_view name) {
   const auto path = FindFile(name);
   if (!path) throw RunTimeError(error_code::kFileNotFound, "file not found: " + std::string(name));
+  std::error_code error;
+  if (!fs::is_regular_file(*path, error)) Fail(EISDIR, "cannot read", name);
   std::ifstream in(*path, std::ios::binary);
   if (!in) Fail(errno, "cannot open", name);
   std::vector<std::string> lines;

@@ -141,13 +141,20 @@ TEST(DataFilesTest, MorseTableListsEveryCharacterWithItsCode) {
   for (const MorseCode& expected : kMorseCodes) {
     SCOPED_TRACE(testing::Message() << "character " << expected.character);
     const auto found = listed.find(expected.character);
-    ASSERT_NE(found, listed.end()) << "not listed";
+    if (found == listed.end()) {
+      ADD_FAILURE() << "not listed";
+      continue;
+    }
     for (const std::string& pattern : found->second) {
       EXPECT_EQ(pattern, expected.pattern);
     }
   }
   // Nothing but the sent characters may look like an entry.
-  EXPECT_EQ(listed.size(), std::size(kMorseCodes));
+  for (const auto& [character, patterns] : listed) {
+    EXPECT_TRUE(std::ranges::any_of(
+        kMorseCodes, [&](const MorseCode& code) { return code.character == character; }))
+        << "the table lists " << character << ", which Keyfox does not send";
+  }
 }
 
 TEST(DataFilesTest, TableParserReadsSideBySideEntries) {

@@ -1,0 +1,187 @@
+// The shell's screens end to end: the program runs on the headless host and the tests
+// look at what stands on the screen between commands.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/headless/sim_session.h"
+#include "shell/input.h"
+#include "shell/keyfox.h"
+#include "support/screen_text.h"
+#include "support/test_folder.h"
+
+namespace keyfox {
+namespace {
+
+using testing::Row;
+using testing::RowAt;
+using testing::RowText;
+using testing::TestFolder;
+
+constexpr const char* kMenuPrompt = "8. QUIT             ENTER CHOICE (1 TO 8)";
+
+std::vector<std::string> MainMenuRows() {
+  std::vector<std::string> rows(25, Row(""));
+  rows[3] = RowAt(26, "********* TAPWELL *********");
+  rows[7] = RowAt(4, "1. LESSONS");
+  rows[8] = RowAt(4, "2. PRACTICE");
+  rows[9] = RowAt(4, "3. WORD TEST");
+  rows[10] = RowAt(4, "4. RUN LOGO SCREEN");
+  rows[11] = RowAt(4, "5. VIEW FILES");
+  rows[13] = RowAt(4, "7. HELP");
+  rows[14] = RowAt(4, kMenuPrompt);
+  rows[20] = RowAt(4, "PRESS F2 FOR TEST SCORES");
+  rows[21] = RowAt(4, "PRESS F3 TO ERASE ALL SCORES");
+  rows[22] = RowAt(4, "PRESS F11 TO SEE MORSE CODE TABLE");
+  return rows;
+}
+
+class ShellScreens : public ::testing::Test {
+ protected:
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= kScreenRows; ++row) rows.push_back(RowText(sim->State().screen, row));
+    return rows;
+  }
+  void ToMainMenu() { ASSERT_EQ(sim->Command("type x"), "ok"); }
+
+  TestFolder folder;
+  std::unique_ptr<SimSession> sim = std::make_unique<SimSession>();
+};
+
+TEST_F(ShellScreens, TitleScreenShowsCreditsAndPromptInGraphicsMode) {
+  EXPECT_EQ(sim->Command("mode"), "graphics");
+  const auto rows = Rows();
+  EXPECT_EQ(rows[23], RowAt(26, "PRESS ANY KEY FOR MAIN SCREEN"));
+  EXPECT_NE(rows[21], Row(""));
+  EXPECT_NE(rows[22], Row(""));
+  for (int row = 0; row < 21; ++row) EXPECT_EQ(rows[static_cast<std::size_t>(row)], Row("")) << row;
+}
+
+TEST_F(ShellScreens, AnyKeyShowsTheMainMenuExactly) {
+  ToMainMenu();
+  EXPECT_EQ(sim->Command("mode"), "text");
+  EXPECT_EQ(Rows(), MainMenuRows());
+  const Screen& screen = sim->State().screen;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      ASSERT_EQ(screen.At(row, col).Foreground(), 7) << row << "," << col;
+      ASSERT_EQ(screen.At(row, col).Background(), 1) << row << "," << col;
+    }
+  }
+  EXPECT_EQ(sim->Command("cursor"), "15 " + std::to_string(4 + std::string(kMenuPrompt).size()) + " visible 1 8");
+  EXPECT_EQ(sim->Command("palette"), "1 1 2 3 4 5 20 7 56 57 58 59 60 61 62 63");
+  EXPECT_EQ(NavStateName(sim->State().navState), "MAIN");
+}
+
+TEST_F(ShellScreens, KeysOutsideTheMenuAndUnboundFunctionKeysAreDropped) {
+  ToMainMenu();
+  const auto before = Rows();
+  const std::string cursor = sim->Command("cursor");
+  for (const char* command : {"type 0", "type 6", "type 9", "type a", "type  ", "key Enter", "key Esc", "key Up",
+                              "key F1", "key F4", "key F5", "key F6", "key F7", "key F8", "key F9", "key F10",
+                              "key F12", "key #200"}) {
+    EXPECT_EQ(sim->Command(command), "ok") << command;
+    EXPECT_EQ(Rows(), before) << command;
+    EXPECT_EQ(sim->Command("cursor"), cursor) << command;
+  }
+  EXPECT_EQ(sim->Command("tones"), ".");
+  EXPECT_TRUE(sim->State().keyboard.empty());
+}
+
+TEST_F(ShellScreens, F12LeavesAScreenForAFreshlyResetMainMenu) {
+  ToMainMenu();
+  Keyfox& k = sim->State();
+  // Stand in for an exercise screen where F12 is live, with its state left dirty.
+  k.navState = NavState::kSelectPractice;
+  EnableKeysForState(k);
+  k.settings.display = "ON";
+  k.test.right = 4;
+  k.test.missed = "QZ";
+  k.test.startPromptShown = true;
+  k.screen.Cls();
+  EXPECT_EQ(sim->Command("key F12"), "ok");
+  EXPECT_EQ(Rows(), MainMenuRows());
+  EXPECT_EQ(k.navState, NavState::kMain);
+  EXPECT_EQ(k.settings.display, "OFF");
+  EXPECT_EQ(k.test.right, 0);
+  EXPECT_EQ(k.test.missed, "");
+  EXPECT_FALSE(k.test.startPromptShown);
+  EXPECT_FALSE(k.traps.IsEnabled(12));
+  EXPECT_TRUE(k.traps.IsEnabled(2) || !HasKeyAction(2));
+}
+
+TEST_F(ShellScreens, QuitShowsTheClosingFileAndEndsAfterAKey) {
+  const std::vector<std::string> closing = ReadTextLines("Keyfox.asp");
+  ToMainMenu();
+  EXPECT_EQ(sim->Command("type 8"), "ok");
+  const auto rows = Rows();
+  for (std::size_t i = 0; i < closing.size(); ++i) EXPECT_EQ(rows[i], Row(closing[i])) << i;
+  EXPECT_EQ(rows[closing.size()], Row(""));
+  EXPECT_EQ(rows[closing.size() + 1], Row("          Press any key"));
+  EXPECT_EQ(sim->State().screen.At(1, 1).Foreground(), 15);
+  EXPECT_EQ(sim->State().screen.At(1, 1).Background(), 1);
+  EXPECT_EQ(sim->Command("cursor"), std::to_string(closing.size() + 2) + " 24 visible 1 8");
+  EXPECT_EQ(sim->Command("type q"), "ended");
+  EXPECT_EQ(Rows(), std::vector<std::string>(25, Row("")));
+  EXPECT_EQ(sim->Command("type q"), "ended");
+}
+
+TEST_F(ShellScreens, MissingClosingFileShowsTheMissingFilesScreenAndEnds) {
+  std::filesystem::remove("Keyfox.asp");
+  ToMainMenu();
+  EXPECT_EQ(sim->Command("type 8"), "ok");
+  const auto rows = Rows();
+  EXPECT_EQ(rows[9], Row("All files for Keyfox must be in the same directory and that directory"));
+  EXPECT_EQ(rows[10], Row("must be in path or you must move to that directory before running Keyfox."));
+  EXPECT_EQ(rows[11], Row(""));
+  EXPECT_EQ(rows[12], Row("Please make the necessary corrections and re-run Keyfox."));
+  EXPECT_EQ(rows[14], Row("Thank You for trying Keyfox,"));
+  EXPECT_NE(rows[15], Row(""));
+  EXPECT_EQ(rows[17], Row("                       Press any key to exit"));
+  EXPECT_EQ(sim->Command("cursor"), "18 45 visible 1 8");
+  const Cell corner = sim->State().screen.At(25, 80);
+  EXPECT_EQ(corner.Background(), 3);
+  EXPECT_EQ(corner.Foreground(), 1);
+  EXPECT_EQ(sim->Command("key Enter"), "ended");
+  EXPECT_EQ(sim->State().screen.At(10, 1).ch, ' ');
+  EXPECT_EQ(sim->State().screen.At(10, 1).Background(), 3);
+}
+
+TEST_F(ShellScreens, GeneralErrorScreenThenAFreshStart) {
+  // A closing file that cannot be read is neither missing nor a printer problem.
+  std::filesystem::remove("Keyfox.asp");
+  std::filesystem::create_directory("Keyfox.asp");
+  ToMainMenu();
+  EXPECT_EQ(sim->Command("type 8"), "ok");
+  const auto rows = Rows();
+  EXPECT_EQ(rows[0], Row("This is Keyfox version 4.0 for DOS"));
+  EXPECT_EQ(rows[1], Row("Make sure that you have the latest version of Keyfox."));
+  EXPECT_EQ(rows[3], Row("An error has occurred that shows that something in your system setup is not"));
+  EXPECT_EQ(rows[6], Row("occured."));
+  EXPECT_EQ(rows[8], Row("Please mail that information to:"));
+  EXPECT_EQ(rows[13], Row("and I will do my best to correct the problem"));
+  EXPECT_EQ(rows[15], Row("Press any key to continue."));
+  EXPECT_EQ(sim->State().screen.At(1, 1).Background(), 0);
+  EXPECT_EQ(sim->Command("type x"), "ok");
+  EXPECT_EQ(sim->Command("mode"), "graphics");
+  EXPECT_EQ(Rows()[23], RowAt(26, "PRESS ANY KEY FOR MAIN SCREEN"));
+  ToMainMenu();
+  EXPECT_EQ(Rows(), MainMenuRows());
+}
+
+TEST_F(ShellScreens, RunLogoScreenShowsTheTitleAgainThenAResetMenu) {
+  ToMainMenu();
+  EXPECT_EQ(sim->Command("type 4"), "ok");
+  EXPECT_EQ(sim->Command("mode"), "graphics");
+  EXPECT_EQ(Rows()[23], RowAt(26, "PRESS ANY KEY FOR MAIN SCREEN"));
+  ToMainMenu();
+  EXPECT_EQ(Rows(), MainMenuRows());
+}
+
+}  // namespace
+}  // namespace keyfox

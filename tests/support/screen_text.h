@@ -1,0 +1,31 @@
+#pragma once
+// Expected screens written as text rows: a row is compared as 80 characters, padded
+// with blanks, so a test writes only what stands on it.
+
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace keyfox::testing {
+
+// The row as it stands on the screen, as raw code page 437 bytes (80 of them).
+inline std::string RowText(const Screen& screen, int row) {
+  std::string text;
+  for (int col = 1; col <= kScreenCols; ++col) text.push_back(static_cast<char>(screen.At(row, col).ch));
+  return text;
+}
+
+// The expected row padded with blanks to 80 columns.
+inline std::string Row(std::string_view text) {
+  std::string row(text);
+  row.resize(kScreenCols, ' ');
+  return row;
+}
+
+// Text placed at a column (1-based) of an otherwise blank row.
+inline std::string RowAt(int col, std::string_view text) {
+  return Row(std::string(static_cast<std::size_t>(col - 1), ' ') + std::string(text));
+}
+
+}  // namespace keyfox::testing
