@@ -9,16 +9,19 @@ namespace keyfox {
 namespace {
 constexpr double kSecondsPerDay = 86400;
 constexpr double kIdleStepTicks = kTicksPerSecond / 1000;  // one millisecond
+// Sums of millisecond steps carry rounding; a moment this close counts as reached.
+constexpr double kSameMomentTicks = 1e-9;
 }  // namespace
 
 HeadlessHost::HeadlessHost() = default;
 
 bool HeadlessHost::KeyReady() const {
-  return !keys_.empty() && keys_.front().availableAtTicks <= nowTicks_;
+  return !keys_.empty() && keys_.front().availableAtTicks <= nowTicks_ + kSameMomentTicks;
 }
 
 bool HeadlessHost::TimeLeftToPass() const {
-  return waitUntilTicks_ > nowTicks_ || (!keys_.empty() && keys_.front().availableAtTicks > nowTicks_);
+  const double now = nowTicks_ + kSameMomentTicks;
+  return waitUntilTicks_ > now || (!keys_.empty() && keys_.front().availableAtTicks > now);
 }
 
 std::optional<Key> HeadlessHost::TakeKey() {

@@ -1,0 +1,75 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "platform/errors.h"
+#include "support/test_folder.h"
+
+namespace keyfox {
+namespace {
+
+using testing::TestFolder;
+
+int ErrorCodeOf(auto&& action) {
+  try {
+    action();
+  } catch (const RunTimeError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+TEST(Files, NamesMatchWithoutCaseAndATrailingDotMeansNoExtension) {
+  TestFolder folder(TestFolder::Data::kNone);
+  folder.Write("SCORES", "x");
+  folder.Write("KEYFOX.DOC", "line one\r\nline two\n");
+  EXPECT_EQ(FindFile("Scores."), std::filesystem::path("SCORES"));
+  EXPECT_EQ(ReadTextLines("Keyfox.doc"), (std::vector<std::string>{"line one", "line two"}));
+  EXPECT_EQ(FindFile("WPM"), std::nullopt);
+}
+
+TEST(Files, NewFilesTakeTheProgramsSpellingWithoutTheDot) {
+  TestFolder folder(TestFolder::Data::kNone);
+  {
+    RecordFile file("Scores.");
+    const std::array<std::uint8_t, 2> bytes{1, 2};
+    file.WriteAt(0, bytes);
+  }
+  EXPECT_TRUE(std::filesystem::exists("Scores"));
+  EXPECT_FALSE(std::filesystem::exists("Scores."));
+}
+
+TEST(Files, RecordFileReadsWhatIsThereAndNoFurther) {
+  TestFolder folder(TestFolder::Data::kNone);
+  folder.Write("WPM", std::string("\x0A", 1));
+  RecordFile file("WPM");
+  EXPECT_EQ(file.Length(), 1u);
+  std::array<std::uint8_t, 2> into{0xEE, 0xEE};
+  EXPECT_EQ(file.ReadAt(0, into), 1u);
+  EXPECT_EQ(into[0], 0x0A);
+  EXPECT_EQ(into[1], 0xEE);
+}
+
+TEST(Files, FailuresCarryThePcErrorCodes) {
+  TestFolder folder(TestFolder::Data::kNone);
+  std::filesystem::create_directory("TONE");
+  EXPECT_EQ(ErrorCodeOf([] { ReadTextLines("Keyfox.hlp"); }), 53);
+  EXPECT_EQ(ErrorCodeOf([] { DeleteFile("Scores."); }), 53);
+  EXPECT_EQ(ErrorCodeOf([] { RecordFile file("../outside"); }), 52);
+  EXPECT_EQ(ErrorCodeOf([] { RecordFile file(""); }), 52);
+  EXPECT_EQ(ErrorCodeOf([] { RecordFile file("TONE"); }), 75);
+  EXPECT_EQ(ErrorCodeOf([] { ReadTextLines("tone"); }), 75);
+}
+
+TEST(Files, AReadOnlyFolderIsAPermissionFailure) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
+  TestFolder folder(TestFolder::Data::kNone);
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_EQ(ErrorCodeOf([] { RecordFile file("DELAY"); }), 70);
+}
+
+}  // namespace
+}  // namespace keyfox

@@ -1,0 +1,96 @@
+#include "platform/headless/headless_host.h"
+
+#include <gtest/gtest.h>
+
+namespace keyfox {
+namespace {
+
+TEST(HeadlessHost, EachSoundStartsWhereThePreviousEnds) {
+  HeadlessHost host;
+  host.PlayTone(1100, 0.5);
+  host.PlaySilence(1.25);
+  host.PlayTone(700, 2);
+  const auto& sounds = host.Sounds();
+  ASSERT_EQ(sounds.size(), 3u);
+  EXPECT_DOUBLE_EQ(sounds[0].startTicks, 0);
+  EXPECT_DOUBLE_EQ(sounds[1].startTicks, 0.5);
+  EXPECT_DOUBLE_EQ(sounds[2].startTicks, 1.75);
+  EXPECT_TRUE(sounds[2].isTone);
+  EXPECT_EQ(sounds[2].hz, 700);
+  EXPECT_FALSE(sounds[1].isTone);
+  // The call returns as its own sound starts: the clock stands at that start.
+  EXPECT_DOUBLE_EQ(host.NowTicks(), 1.75);
+}
+
+TEST(HeadlessHost, ARequestAfterTheQueueRanDryStartsNow) {
+  HeadlessHost host;
+  host.PlayTone(1000, 1);
+  host.Wait(1);  // a second is 18.2 ticks
+  while (host.TimeLeftToPass()) host.Idle();
+  host.PlaySilence(1);
+  EXPECT_NEAR(host.Sounds().back().startTicks, 18.2, 1e-9);
+}
+
+TEST(HeadlessHost, KeysBecomeAvailableInTimeOrder) {
+  HeadlessHost host;
+  host.QueueKey(Key::Char('a'), 0.01);
+  host.QueueKey(Key::Char('b'));
+  EXPECT_EQ(host.TakeKey(), Key::Char('b'));
+  EXPECT_EQ(host.TakeKey(), std::nullopt);
+  EXPECT_TRUE(host.TimeLeftToPass());
+  int idles = 0;
+  while (!host.KeyReady()) {
+    host.Idle();
+    ++idles;
+  }
+  EXPECT_EQ(idles, 10);  // one millisecond each
+  EXPECT_EQ(host.TakeKey(), Key::Char('a'));
+}
+
+TEST(HeadlessHost, IdleWithNothingToWaitForHandsOver) {
+  HeadlessHost host;
+  EXPECT_THROW(host.Idle(), OutOfInput);
+  int handovers = 0;
+  host.SetOnStarved([&] { ++handovers; });
+  host.Idle();
+  EXPECT_EQ(handovers, 1);
+}
+
+TEST(HeadlessHost, ClockStartsOnTheSeventhOfMarch1996AndRunsWithTheTicks) {
+  HeadlessHost host;
+  ClockReading now = host.Now();
+  EXPECT_EQ(now.year, 1996);
+  EXPECT_EQ(now.month, 3);
+  EXPECT_EQ(now.day, 7);
+  EXPECT_DOUBLE_EQ(now.secondsSinceMidnight, 14 * 3600 + 5 * 60);
+  host.PlayTone(1000, 18.2);
+  host.PlaySilence(1);
+  EXPECT_NEAR(host.Now().secondsSinceMidnight, 14 * 3600 + 5 * 60 + 1, 1e-9);
+}
+
+TEST(HeadlessHost, MidnightTurnsTheDate) {
+  HeadlessHost host;
+  host.SetDate(1999, 12, 31);
+  host.SetTimeOfDay(86399.5);
+  host.PlayTone(1000, 18.2);
+  host.PlaySilence(1);
+  const ClockReading now = host.Now();
+  EXPECT_EQ(now.year, 2000);
+  EXPECT_EQ(now.month, 1);
+  EXPECT_EQ(now.day, 1);
+  EXPECT_NEAR(now.secondsSinceMidnight, 0.5, 1e-9);
+}
+
+TEST(HeadlessHost, PrinterCapturesLinesOnlyWhenReady) {
+  HeadlessHost host;
+  EXPECT_EQ(host.PrintLine("one"), PrinterStatus::kReady);
+  host.SetPrinterStatus(PrinterStatus::kOutOfPaper);
+  EXPECT_EQ(host.PrintLine("two"), PrinterStatus::kOutOfPaper);
+  host.SetPrinterStatus(PrinterStatus::kNotReady);
+  EXPECT_EQ(host.PrintLine("three"), PrinterStatus::kNotReady);
+  EXPECT_EQ(host.TakePrintout(), std::vector<std::string>{"one"});
+  EXPECT_TRUE(host.TakePrintout().empty());
+}
+
+}  // namespace
+}  // namespace keyfox
