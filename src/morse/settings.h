@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace keyfox {
 
@@ -28,11 +29,36 @@ inline int SpaceMultiplierForScore(const SendingSettings& settings) {
   return settings.multiplierPromptOpen ? settings.multiplierBeforePrompt : settings.spaceMultiplier;
 }
 
+inline constexpr std::string_view kOn = "ON";
+inline constexpr std::string_view kOff = "OFF";
+
+// The three settings kept in files between runs.
+enum class StoredSetting { kSpaceMultiplier, kSpeed, kTone };
+
+inline constexpr std::string_view kSpaceMultiplierFile = "DELAY";
+inline constexpr std::string_view kSpeedFile = "WPM";
+inline constexpr std::string_view kToneFile = "TONE";
+
+inline constexpr std::int16_t kDefaultSpaceMultiplier = 3;
+inline constexpr std::int16_t kDefaultSpeed = 20;
+inline constexpr std::int16_t kDefaultTone = 1100;
+
+struct Keyfox;
+
 // Loads DELAY, WPM and TONE in that order; out-of-range values become the defaults,
 // which are written back.
-struct Keyfox;
 void LoadSettings(Keyfox& k);
+// Writes the setting's value as it stands in memory to its file.
+void WriteSetting(Keyfox& k, StoredSetting setting);
 // The block of the three values at the right of every exercise screen.
 void ShowSettingsPanel(Keyfox& k);
+// "DISPLAY " and the display flag at row 5, column 65 (shown once F5 has been used).
+void ShowDisplayFlag(Keyfox& k);
+
+// Record 1 of a settings file: a little-endian 16-bit signed integer at offset 0. A file
+// that is missing (it is then created empty) or too short to hold the record reads 0.
+std::int16_t ReadSettingsRecord(std::string_view fileName);
+// Writes record 1, creating the file when missing; bytes after the record stay as they are.
+void WriteSettingsRecord(std::string_view fileName, std::int16_t value);
 
 }  // namespace keyfox

@@ -31,14 +31,17 @@ void StepPoint(Keyfox& k) {
   while (const auto key = k.traps.TakeRunnable()) RunKeyAction(k, *key);
 }
 
-std::optional<Key> InKey(Keyfox& k) {
+std::optional<Key> PollKey(Keyfox& k) {
   StepPoint(k);
-  if (k.keyboard.empty()) {
-    k.host.Idle();
-    return std::nullopt;
-  }
+  if (k.keyboard.empty()) return std::nullopt;
   const Key key = k.keyboard.front();
   k.keyboard.pop_front();
+  return key;
+}
+
+std::optional<Key> InKey(Keyfox& k) {
+  const auto key = PollKey(k);
+  if (!key) k.host.Idle();
   return key;
 }
 

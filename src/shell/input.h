@@ -15,7 +15,9 @@ struct Keyfox;
 void StepPoint(Keyfox& k);
 
 // One poll of the keyboard, the function keys served first: the next ordinary key, or
-// nothing (the host may then let a moment pass).
+// nothing.
+std::optional<Key> PollKey(Keyfox& k);
+// PollKey, and when nothing came the host may let a moment pass (a reader that waits).
 std::optional<Key> InKey(Keyfox& k);
 
 // Polls until a key arrives and discards it.

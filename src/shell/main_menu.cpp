@@ -10,6 +10,7 @@
 #include "shell/input.h"
 #include "shell/keyfox.h"
 #include "shell/screen_helpers.h"
+#include "training/lessons.h"
 
 namespace keyfox {
 namespace {
@@ -128,6 +129,7 @@ Target MainMenuEntry(Keyfox& k) {
   LoadHelpLines(k);
   EnterState(k, NavState::kMain);
   switch (ReadMainMenuChoice(k)) {
+    case 1: return Target::kSelectLesson;
     case 4:
       TitleScreen(k);
       return Target::kMainMenu;
@@ -145,6 +147,8 @@ void PaintScreen(Keyfox& k) {
   k.test.charactersSent = 0;
   switch (k.navState) {
     case NavState::kMain: PaintMainMenu(k); break;
+    case NavState::kSelectLesson: PaintLessonMenu(k); break;
+    case NavState::kRunLesson: PaintLessonScreen(k); break;
     case NavState::kSelectPractice: PaintPracticeMenu(k); break;
     case NavState::kSelectWords: ShowWordMenuHeader(k); break;
     default: break;

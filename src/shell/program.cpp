@@ -7,6 +7,7 @@
 #include "shell/error_handler.h"
 #include "shell/keyfox.h"
 #include "shell/main_menu.h"
+#include "training/lessons.h"
 
 namespace keyfox {
 namespace {
@@ -15,7 +16,7 @@ Target RunTarget(Keyfox& k, Target target) {
   switch (target) {
     case Target::kStartUp: return StartUp(k);
     case Target::kMainMenu: return MainMenuEntry(k);
-    case Target::kSelectLesson:
+    case Target::kSelectLesson: LessonSelection(k);  // never returns: it ends in a jump
     case Target::kSelectWords: return Target::kMainMenu;
     case Target::kEnd: break;
   }

@@ -1,0 +1,239 @@
+#include "morse/prompts.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "morse/settings.h"
+#include "platform/number_format.h"
+#include "shell/input.h"
+#include "shell/keyfox.h"
+#include "shell/screen_helpers.h"
+
+namespace keyfox {
+namespace {
+
+constexpr int kF9 = 9;
+constexpr int kF10 = 10;
+
+// The ranges the prompts accept (wider than what the loader keeps).
+constexpr int kLowestMultiplier = 1;
+constexpr int kHighestMultiplier = 50;
+constexpr int kLowestSpeed = 5;
+constexpr int kHighestSpeed = 50;
+constexpr int kLowestTone = 400;
+constexpr int kHighestTone = 5000;
+constexpr int kLowestGroupSize = 1;
+constexpr int kHighestGroupSize = 30;
+
+// Beyond this column the cursor stands in one of the settings prompts, where F5 must
+// not write the display flag.
+constexpr int kDisplayToggleLastColumn = 40;
+
+std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+
+// Holds keys for as long as a prompt is open and lets them act again when it closes.
+// On the way out of an abandoned prompt they are released as well; the screen that
+// follows sets its own keys anyway.
+class HeldKeys {
+ public:
+  HeldKeys(Keyfox& k, std::initializer_list<int> keys) : k_(k), keys_(keys) {
+    for (const int key : keys_) k_.traps.Hold(key);
+  }
+  ~HeldKeys() {
+    for (const int key : keys_) k_.traps.Release(key);
+  }
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+
+ private:
+  Keyfox& k_;
+  std::vector<int> keys_;
+};
+
+// Where the interrupted activity's cursor stood. SaveCursor has one slot; a key action
+// nested in another (F4 during the speed prompt, F5 anywhere) would otherwise overwrite
+// the outer one's saved position. So the action returns to its own position and leaves
+// the slot as it found it.
+class InterruptionPoint {
+ public:
+  explicit InterruptionPoint(Keyfox& k) : k_(k), slotRow_(k.savedRow), slotCol_(k.savedCol) {
+    SaveCursor(k_);
+    row_ = k_.savedRow;
+    col_ = k_.savedCol;
+  }
+  ~InterruptionPoint() {
+    k_.savedRow = slotRow_;
+    k_.savedCol = slotCol_;
+  }
+  InterruptionPoint(const InterruptionPoint&) = delete;
+  InterruptionPoint& operator=(const InterruptionPoint&) = delete;
+
+  void Return() {
+    k_.savedRow = row_;
+    k_.savedCol = col_;
+    RestoreCursor(k_);
+  }
+
+ private:
+  Keyfox& k_;
+  int slotRow_;
+  int slotCol_;
+  int row_ = 1;
+  int col_ = 1;
+};
+
+// While the space multiplier prompt is open the multiplier reads 0; the score meanwhile
+// uses the value in force before the prompt opened, also if F1 ends the test right then.
+class MultiplierPromptOpen {
+ public:
+  explicit MultiplierPromptOpen(SendingSettings& settings) : settings_(settings) {
+    settings_.multiplierBeforePrompt = settings_.spaceMultiplier;
+    settings_.multiplierPromptOpen = true;
+  }
+  ~MultiplierPromptOpen() { settings_.multiplierPromptOpen = false; }
+  MultiplierPromptOpen(const MultiplierPromptOpen&) = delete;
+  MultiplierPromptOpen& operator=(const MultiplierPromptOpen&) = delete;
+
+ private:
+  SendingSettings& settings_;
+};
+
+enum class OtherKeys { kRestart, kIgnore };
+
+// Digit entry shared by the prompts: digits are echoed at the cursor, Enter ends the
+// entry, and so does the last digit that fits. The value is the digits as a decimal
+// number, 0 for none. Nothing when another key asks the prompt to start over.
+std::optional<int> EnterDigits(Keyfox& k, int maxDigits, OtherKeys otherKeys) {
+  std::string digits;
+  while (static_cast<int>(digits.size()) < maxDigits) {
+    const auto key = InKey(k);
+    if (!key) continue;
+    const int code = key->FirstCode();
+    if (code == kEnterCode) break;
+    if (code >= '0' && code <= '9') {
+      digits.push_back(static_cast<char>(code));
+      k.screen.Print(digits.substr(digits.size() - 1));
+      continue;
+    }
+    if (otherKeys == OtherKeys::kRestart) return std::nullopt;
+  }
+  return digits.empty() ? 0 : std::stoi(digits);
+}
+
+bool InRange(int value, int lowest, int highest) { return value >= lowest && value <= highest; }
+
+void AskAt(Keyfox& k, int row, int col, std::string_view question) {
+  k.screen.Locate(row, col);
+  LowBlockCursor(k);
+  k.screen.Print(question);
+}
+
+}  // namespace
+
+void PromptSpaceMultiplier(Keyfox& k) {
+  const HeldKeys held(k, {kF10, kF9});
+  InterruptionPoint interrupted(k);
+  const MultiplierPromptOpen promptOpen(k.settings);
+  k.screen.Locate(8, 53);
+  k.screen.PrintLine(Blanks(20));
+  std::optional<int> entry;
+  while (!entry) {
+    AskAt(k, 8, 52, "ENTER (1 TO 50)   ");
+    k.settings.spaceMultiplier = 0;
+    entry = EnterDigits(k, 2, OtherKeys::kRestart);
+  }
+  k.screen.Locate(8, 60);
+  k.screen.PrintLine(Blanks(5));
+  // No second try: anything out of range means the normal spacing.
+  const int value = InRange(*entry, kLowestMultiplier, kHighestMultiplier) ? *entry : kDefaultSpaceMultiplier;
+  k.settings.spaceMultiplier = static_cast<std::int16_t>(value);
+  k.screen.Locate(8, 52);
+  k.screen.Print(Blanks(25));
+  k.screen.Locate(8, 53);
+  k.screen.Print("SPACE MULTIPLIER ");
+  k.screen.PrintLine(PaddedNumber(value));
+  WriteSetting(k, StoredSetting::kSpaceMultiplier);
+  interrupted.Return();
+}
+
+void PromptSpeed(Keyfox& k) {
+  const HeldKeys held(k, {kF10});
+  InterruptionPoint interrupted(k);
+  k.screen.Locate(10, 71);
+  k.screen.PrintLine(Blanks(8));
+  for (;;) {
+    AskAt(k, 10, 60, "ENTER WPM    ");
+    k.settings.speed = 0;
+    const auto entry = EnterDigits(k, 2, OtherKeys::kRestart);
+    if (!entry) continue;
+    // Leaves "WPM" and the digits just typed standing where they are.
+    k.screen.Locate(10, 60);
+    k.screen.PrintLine(Blanks(5));
+    if (!InRange(*entry, kLowestSpeed, kHighestSpeed)) continue;
+    k.settings.speed = static_cast<std::int16_t>(*entry);
+    break;
+  }
+  WriteSetting(k, StoredSetting::kSpeed);
+  interrupted.Return();
+}
+
+void PromptTone(Keyfox& k) {
+  const HeldKeys held(k, {kF9});
+  InterruptionPoint interrupted(k);
+  k.screen.Locate(12, 70);
+  k.screen.PrintLine(Blanks(8));
+  for (;;) {
+    AskAt(k, 12, 59, "ENTER TONE  ");
+    k.settings.tone = 0;
+    // Letters and other keys are passed over; the entry goes on.
+    const int entry = EnterDigits(k, 4, OtherKeys::kIgnore).value_or(0);
+    k.screen.Locate(12, 59);
+    k.screen.PrintLine(Blanks(5));
+    if (!InRange(entry, kLowestTone, kHighestTone)) continue;
+    k.settings.tone = static_cast<std::int16_t>(entry);
+    break;
+  }
+  WriteSetting(k, StoredSetting::kTone);
+  interrupted.Return();
+}
+
+void PromptGroupSize(Keyfox& k) {
+  InterruptionPoint interrupted(k);
+  const HeldKeys held(k, {kF9, kF10});
+  int value = 0;
+  for (;;) {
+    ClearWorkArea(k);
+    k.screen.Locate(12, 4);
+    k.screen.PrintLine("HOW MANY CHARACTERS DO");
+    AskAt(k, 13, 4, "YOU WANT SENT AT A TIME ? ");
+    k.settings.charactersAtATime = 0;
+    const auto entry = EnterDigits(k, 2, OtherKeys::kRestart);
+    if (!entry) continue;
+    k.settings.charactersAtATime = *entry;
+    if (!InRange(*entry, kLowestGroupSize, kHighestGroupSize)) continue;
+    value = *entry;
+    break;
+  }
+  ClearWorkArea(k);
+  k.screen.Locate(11, 1);
+  k.screen.Print(Blanks(30));
+  k.screen.Locate(10, 3);
+  k.screen.Print(PaddedNumber(value));
+  k.screen.Print(value == 1 ? " CHARACTER" : " CHARACTERS");
+  k.screen.PrintLine(" AT A TIME");
+  interrupted.Return();
+}
+
+void ToggleDisplay(Keyfox& k) {
+  InterruptionPoint interrupted(k);
+  // Right of column 40 the cursor stands in a settings prompt: no effect there.
+  if (k.screen.CursorCol() > kDisplayToggleLastColumn) return;
+  k.settings.display = k.settings.display == kOn ? std::string(kOff) : std::string(kOn);
+  ShowDisplayFlag(k);
+  interrupted.Return();
+}
+
+}  // namespace keyfox

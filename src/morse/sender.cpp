@@ -1,0 +1,115 @@
+#include "morse/sender.h"
+
+#include <array>
+#include <string>
+
+#include "morse/morse_table.h"
+#include "shell/input.h"
+#include "shell/keyfox.h"
+
+namespace keyfox {
+namespace {
+
+// Ticks of one dit at one word per minute, as the single-precision number 18.1818
+// (0x41917454): 1000 / speed milliseconds expressed in ticks of 1/18.2 second.
+constexpr float kDitTicksAtOneWpm = 18.1818f;
+constexpr float kDitsPerDah = 3;
+constexpr float kDitsPerWordGap = 5;
+constexpr float kLogoFlashTicks = 0.5f;
+constexpr char kBlank = ' ';
+constexpr std::string_view kEchoTrailer = "    ";
+
+// The logo colours that blink with the code: entries 4, 5 and 6 go dark, then come back
+// with 5 and 6 swapped (values of the 64-colour graphics palette).
+struct PaletteSetting {
+  int entry;
+  int value;
+};
+constexpr int kDark = 0;
+constexpr std::array<PaletteSetting, 3> kLogoDark{{{4, kDark}, {5, kDark}, {6, kDark}}};
+constexpr std::array<PaletteSetting, 3> kLogoLit{{{4, 4}, {5, 6}, {6, 5}}};
+
+bool IsOn(const std::string& flag) { return flag == kOn; }
+
+// Every request to the tone generator is a step point: function keys act here, between
+// two sounds, while the sound already started plays on. The tone is read after the step
+// point, so a change made by F10 right there is heard at once.
+void RequestTone(Keyfox& k, float ticks) {
+  StepPoint(k);
+  k.host.PlayTone(k.settings.tone, ticks);
+}
+
+void RequestSilence(Keyfox& k, float ticks) {
+  StepPoint(k);
+  k.host.PlaySilence(ticks);
+}
+
+// The silence after the last element of a character; the multiplier is read here, so a
+// change made by F4 during the character is heard in this gap.
+void SendCharacterGap(Keyfox& k) {
+  StepPoint(k);
+  k.host.PlaySilence(static_cast<float>(k.settings.spaceMultiplier) * k.ditLength);
+}
+
+void SetPalette(Keyfox& k, const std::array<PaletteSetting, 3>& colours) {
+  for (const auto& [entry, value] : colours) k.screen.SetPalette(entry, value);
+}
+
+void SendCharacter(Keyfox& k, char c) {
+  const int code = static_cast<unsigned char>(c);
+  if (!HasMorseEntry(code)) return;  // nothing sent, no gap, no echo
+  // A copy: an action run between two elements must not pull the pattern from under us.
+  const std::string pattern = k.morseTable[static_cast<std::size_t>(code)];
+  for (const char element : pattern) {
+    if (element == kDahElement) {
+      SendDah(k);
+    } else {
+      SendDit(k);
+    }
+    if (IsOn(k.settings.logo)) FlashLogo(k);
+  }
+  SendCharacterGap(k);
+  // The gap has only just started: the character shows as its gap begins.
+  if (IsOn(k.settings.display)) k.screen.Print(std::string_view(&c, 1));
+}
+
+}  // namespace
+
+void SendMorse(Keyfox& k, std::string_view text) {
+  if (k.settings.spaceMultiplier < 1) k.settings.spaceMultiplier = 1;
+  // The speed is read here only: a change during the text is heard with the next text.
+  k.ditLength = kDitTicksAtOneWpm / static_cast<float>(k.settings.speed);
+  k.dahLength = kDitsPerDah * k.ditLength;
+  // The text is fixed now, even if an action run between two sounds changes the string
+  // the caller handed in.
+  const std::string fixedText(text);
+  for (const char c : fixedText) {
+    ++k.test.charactersSent;
+    if (c == kBlank) {
+      SendWordGap(k);
+      continue;
+    }
+    SendCharacter(k, c);
+  }
+  if (IsOn(k.settings.display)) k.screen.Print(kEchoTrailer);
+}
+
+void SendDit(Keyfox& k) {
+  RequestTone(k, k.ditLength);
+  RequestSilence(k, k.ditLength);
+}
+
+void SendDah(Keyfox& k) {
+  RequestTone(k, k.dahLength);
+  RequestSilence(k, k.ditLength);
+}
+
+void SendWordGap(Keyfox& k) { RequestSilence(k, kDitsPerWordGap * k.ditLength); }
+
+void FlashLogo(Keyfox& k) {
+  SetPalette(k, kLogoDark);
+  RequestSilence(k, kLogoFlashTicks);
+  SetPalette(k, kLogoLit);
+}
+
+}  // namespace keyfox

@@ -1,0 +1,157 @@
+#include "scoring/analysis.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/number_format.h"
+#include "shell/input.h"
+#include "shell/keyfox.h"
+#include "shell/screen_helpers.h"
+
+namespace keyfox {
+namespace {
+
+constexpr int kLinesPerPause = 21;
+// Rows 5 to 24 scroll under the fixed title rows; row 25 keeps the prompt.
+constexpr int kListTop = 5;
+constexpr int kListBottom = 24;
+// A missed-character item starts a new line once the cursor has passed this column.
+constexpr int kLastMissedItemColumn = 66;
+
+// The scrolling band for as long as the listing runs, also when it is left by a jump.
+class ScrollingBand {
+ public:
+  ScrollingBand(Screen& screen, int top, int bottom) : screen_(screen) { screen_.SetScrollRegion(top, bottom); }
+  ~ScrollingBand() { screen_.ClearScrollRegion(); }
+  ScrollingBand(const ScrollingBand&) = delete;
+  ScrollingBand& operator=(const ScrollingBand&) = delete;
+
+ private:
+  Screen& screen_;
+};
+
+// Printed item by item, so that an item that does not fit the rest of a row moves whole
+// to the next one.
+void PrintItems(Screen& screen, std::initializer_list<std::string_view> items) {
+  for (const auto item : items) screen.Print(item);
+}
+
+void AddToTotals(LessonTotals& totals, const ScoreRecord& record) {
+  ++totals.runs;
+  totals.summedScore += record.score;
+  totals.summedSeconds += record.secondsPerCharacter;
+  totals.summedPercent += static_cast<float>(record.percentCorrect);
+  totals.summedWpm += record.wpm;
+  if (record.score > totals.highScore) {
+    totals.previousHighScore = totals.highScore;
+    totals.highScore = record.score;
+  }
+}
+
+void ShowTitleRows(Keyfox& k, int lesson) {
+  Screen& screen = k.screen;
+  screen.Cls();
+  CenterText(k, 1, "********** CODE COPY ANALYSIS **********");
+  screen.NewLine();
+  screen.Locate(2, (77 - 21) / 2);
+  PrintItems(screen, {"EVALUATION FOR LESSON", PaddedNumber(lesson)});
+  screen.NewLine();
+  CenterText(k, 3, k.test.characterSet);
+  screen.NewLine();
+  screen.PrintLine(kScoreColumnHeader);
+  screen.Locate(25, 25);
+  screen.SetCursorVisible(true);
+  screen.Print("Press any key to scroll screen");
+}
+
+void ShowRunsAndAverages(Screen& screen, int lesson, const LessonTotals& totals) {
+  // The record just written is among the runs; a file that lost it leaves no average.
+  const long long averageScore = totals.runs > 0 ? totals.summedScore / totals.runs : 0;
+  const float averagePercent = totals.runs > 0 ? totals.summedPercent / static_cast<float>(totals.runs) : 0.0f;
+  PrintItems(screen, {"LESSON", PaddedNumber(lesson), "RAN", PaddedNumber(totals.runs),
+                      totals.runs == 1 ? "TIME" : "TIMES", " WITH", PaddedNumber(averageScore),
+                      "AVERAGE SCORE WITH ", FormatNumber(averagePercent, "###.##"), "% AVERAGE CORRECT."});
+  screen.NewLine();
+}
+
+void ShowHighScore(Screen& screen, int lesson, const LessonTotals& totals) {
+  const std::string number = PaddedNumber(lesson);
+  PrintItems(screen, {"CONGRADULATIONS, YOU HAVE A NEW HIGH SCORE FOR LESSON", number, "!"});
+  screen.NewLine();
+  PrintItems(screen, {"YOUR OLD HI SCORE FOR LESSON", number, "WAS", PaddedNumber(totals.previousHighScore)});
+  screen.NewLine();
+  PrintItems(screen, {"YOUR NEW HI SCORE FOR LESSON", number, "IS", PaddedNumber(totals.highScore)});
+  screen.NewLine();
+}
+
+void ShowMissedCharacters(Screen& screen, const CopyTestState& test) {
+  if (test.missed.empty()) {
+    screen.PrintLine("CONGRADULATIONS, YOU GOT THEM ALL CORRECT!");
+    return;
+  }
+  PrintItems(screen, {"YOU MISSED THE FOLLOWING CHARACTERS:  ", test.missed});
+  screen.NewLine();
+  for (std::size_t position = 0; position < test.missed.size(); ++position) {
+    if (screen.CursorCol() > kLastMissedItemColumn) screen.NewLine();
+    const int tally = position < test.missTally.size() ? test.missTally[position] : 0;
+    PrintItems(screen, {std::string_view(test.missed).substr(position, 1), PaddedNumber(tally + 1),
+                        tally == 0 ? "TIME  " : "TIMES  "});
+  }
+  screen.NewLine();
+}
+
+void ShowTestFigures(Screen& screen, const ScoreRecord& record, int wpmSetting) {
+  PrintItems(screen, {"YOU HAVE", PaddedNumber(record.percentCorrect), "% CORRECT ANSWERS AT",
+                      PaddedNumber(wpmSetting), "WORDS PER MINUTE"});
+  screen.NewLine();
+  PrintItems(screen, {"SCORE ( BASED ON LEVEL OF DIFFICULTY ) =", PaddedNumber(record.score)});
+  screen.NewLine();
+  PrintItems(screen, {"AVERAGE RESPONSE TIME PER CHARACTER = ", FormatNumber(record.secondsPerCharacter, "#.##"),
+                      " SECONDS"});
+  screen.NewLine();
+}
+
+}  // namespace
+
+LessonTotals ListLessonScores(Keyfox& k, int lesson) {
+  LessonTotals totals;
+  const std::vector<ScoreRecord> records = ReadScoreRecords();
+  if (records.empty()) return totals;
+  int lines = 0;
+  for (const ScoreRecord& record : records) {
+    if (record.lesson == lesson) {
+      ++lines;
+      FormatScoreLine(k, record);
+      AddToTotals(totals, record);
+    }
+    if (lines == kLinesPerPause) {
+      lines = 0;
+      WaitForKey(k);
+    }
+  }
+  WaitForKey(k);
+  return totals;
+}
+
+void ShowAnalysis(Keyfox& k, const ScoreRecord& record) {
+  Screen& screen = k.screen;
+  const int lesson = k.test.lessonNumber;
+  ShowTitleRows(k, lesson);
+  {
+    ScrollingBand band(screen, kListTop, kListBottom);
+    screen.Locate(kListTop, 1);
+    const LessonTotals totals = ListLessonScores(k, lesson);
+    ShowRunsAndAverages(screen, lesson, totals);
+    if (record.score >= totals.highScore) ShowHighScore(screen, lesson, totals);
+    ShowMissedCharacters(screen, k.test);
+    ShowTestFigures(screen, record, k.settings.speed);
+  }
+  screen.Locate(25, 19);
+  screen.SetCursorVisible(true);
+  screen.Print("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN");
+  WaitForKey(k);
+}
+
+}  // namespace keyfox

@@ -1,0 +1,260 @@
+#include "scoring/copy_test.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "morse/prompts.h"
+#include "morse/sender.h"
+#include "platform/number_format.h"
+#include "scoring/analysis.h"
+#include "scoring/score.h"
+#include "scoring/scores_file.h"
+#include "shell/input.h"
+#include "shell/jumps.h"
+#include "shell/keyfox.h"
+#include "shell/screen_helpers.h"
+
+namespace keyfox {
+namespace {
+
+constexpr int kCountThatEndsTheTest = 100;
+constexpr int kAnyWordBase = 261;
+constexpr int kWordsInAllLists = 260;
+// F7 is the practice-character entry: the test asks it for characters when it has none.
+constexpr int kPracticeCharactersKey = 7;
+constexpr int kFirstPrintable = 32;
+
+constexpr int kPromptRow = 12;
+constexpr int kTypingRow = 13;
+constexpr int kScoreRow = 15;
+constexpr int kTextColumn = 4;
+
+// What the cycle does after a group's answer has been read.
+enum class Next { kNewGroup, kSend };
+
+// How reading an answer ended.
+enum class Answer {
+  kComplete,        // Enter, or as many characters as the group has
+  kSetChanged,      // the character set no longer holds what was drawn (F7)
+  kGroupSizeChanged // the characters at a time changed under the group (F8)
+};
+
+bool InCharacterMode(const Keyfox& k) { return k.test.wordBaseIndex == 0; }
+
+// A position from 1 to length, each equally likely: the whole part of a random fraction
+// times the length, plus 1, drawn again should rounding ever carry it past the end.
+int DrawPosition(Keyfox& k, int length) {
+  for (;;) {
+    const auto position =
+        static_cast<int>(std::floor(k.random.NextFraction() * static_cast<float>(length) + 1.0f));
+    if (position <= length) return position;
+  }
+}
+
+// The practice-character entry, as F7 runs it.
+void AskForPracticeCharacters(Keyfox& k) { RunKeyAction(k, kPracticeCharactersKey); }
+
+// A group cannot be drawn from nothing: the user is asked for practice characters again,
+// and when that still leaves the set empty the test is given up for the main menu rather
+// than asking without end.
+void EnsureCharactersToDraw(Keyfox& k) {
+  if (!k.test.characterSet.empty()) return;
+  AskForPracticeCharacters(k);
+  if (k.test.characterSet.empty()) JumpTo(Target::kMainMenu);
+}
+
+void NewGroup(Keyfox& k) {
+  CopyTestState& test = k.test;
+  test.groupSize = static_cast<int>(RoundHalfEven(k.settings.charactersAtATime));
+  test.group.clear();
+  ShowRunHeader(k);
+  EnsureCharactersToDraw(k);
+  for (int drawn = 0; drawn < test.groupSize; ++drawn) {
+    const int position = DrawPosition(k, static_cast<int>(test.characterSet.size()));
+    test.lastDrawn = test.characterSet.substr(static_cast<std::size_t>(position - 1), 1);
+    test.group += test.lastDrawn;
+  }
+}
+
+void SendGroup(Keyfox& k) {
+  SendMorse(k, k.test.group);
+  k.test.answerStartTime = k.host.Now().secondsSinceMidnight;
+}
+
+// F7 may have replaced the practice characters while the group was out.
+bool SetHoldsLastDrawn(const CopyTestState& test) {
+  if (test.characterSet.empty()) return false;
+  return test.lastDrawn.empty() || test.characterSet.find(test.lastDrawn) != std::string::npos;
+}
+
+// Removes the last typed character: blanks the answer on screen from where it starts and
+// prints the rest again, which leaves the cursor just after it.
+void EraseLastTyped(Keyfox& k) {
+  std::string& answer = k.test.answer;
+  if (answer.empty()) return;
+  answer.pop_back();
+  const int blanks = static_cast<int>(answer.size()) + 1;
+  SaveCursor(k);
+  const int answerColumn = k.savedCol - blanks;
+  k.screen.Locate(k.savedRow, answerColumn);
+  k.screen.SetCursorVisible(true);
+  k.screen.Print(std::string(static_cast<std::size_t>(blanks), ' '));
+  k.screen.Locate(k.savedRow, answerColumn);
+  k.screen.Print(answer);
+}
+
+void TypeCharacter(Keyfox& k, std::uint8_t ch) {
+  if (ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 'a' + 'A');
+  const char typed = static_cast<char>(ch);
+  k.screen.Print(std::string_view(&typed, 1));
+  k.test.answer.push_back(typed);
+}
+
+Answer ReadAnswer(Keyfox& k) {
+  CopyTestState& test = k.test;
+  test.answer.clear();
+  for (;;) {
+    const std::optional<Key> key = PollKey(k);
+    // Word mode draws nothing, so only a character test checks what F7 and F8 changed.
+    if (InCharacterMode(k)) {
+      if (!SetHoldsLastDrawn(test)) return Answer::kSetChanged;
+      if (k.settings.charactersAtATime != test.groupSize) return Answer::kGroupSizeChanged;
+    }
+    // Idle only after the checks, so a change made by a key action in this poll is
+    // acted on before the program waits again.
+    if (!key) {
+      k.host.Idle();
+      continue;
+    }
+    if (key->ch == kEnterCode) return Answer::kComplete;
+    if (key->ch == kBackspaceCode) {
+      EraseLastTyped(k);
+    } else if (key->ch < kFirstPrintable) {
+      // Esc, Tab, arrows and function keys that are off start the answer over; what
+      // stands on the screen stays.
+      test.answer.clear();
+    } else {
+      TypeCharacter(k, key->ch);
+      if (static_cast<int>(test.answer.size()) >= test.groupSize) return Answer::kComplete;
+    }
+  }
+}
+
+// Each character of the group the answer did not match, listed once in the order of its
+// first miss; later misses of it count in its tally. The list grows as far as it must.
+void TallyMisses(CopyTestState& test) {
+  test.missTally.resize(test.missed.size(), 0);
+  const std::size_t size = std::min(static_cast<std::size_t>(std::max(test.groupSize, 0)), test.group.size());
+  for (std::size_t position = 0; position < size; ++position) {
+    const char expected = test.group[position];
+    if (position < test.answer.size() && test.answer[position] == expected) continue;
+    const auto listed = test.missed.find(expected);
+    if (listed == std::string::npos) {
+      test.missed.push_back(expected);
+      test.missTally.push_back(0);
+    } else {
+      ++test.missTally[listed];
+    }
+  }
+}
+
+// Counts the answer; a count of exactly 100 ends the test here (its misses untallied).
+bool ScoreGroup(Keyfox& k) {
+  CopyTestState& test = k.test;
+  const bool right = test.answer == test.group;
+  ++(right ? test.right : test.wrong);
+  if (test.charactersSent == kCountThatEndsTheTest) EndTest(k);
+  if (!right) TallyMisses(test);
+  return right;
+}
+
+// A wrong group is sent again until it is answered right.
+Next AfterScoring(Keyfox& k, bool right) {
+  ShowRunHeader(k);
+  if (InCharacterMode(k)) return right ? Next::kNewGroup : Next::kSend;
+  if (right) PickWord(k);
+  return Next::kSend;
+}
+
+[[noreturn]] void RunCycle(Keyfox& k, Next next) {
+  for (;;) {
+    if (next == Next::kNewGroup) NewGroup(k);
+    SendGroup(k);
+    switch (ReadAnswer(k)) {
+      case Answer::kSetChanged: next = Next::kNewGroup; break;
+      case Answer::kGroupSizeChanged: next = AfterScoring(k, true); break;
+      case Answer::kComplete: next = AfterScoring(k, ScoreGroup(k)); break;
+    }
+  }
+}
+
+}  // namespace
+
+void ShowRunHeader(Keyfox& k) {
+  Screen& screen = k.screen;
+  CopyTestState& test = k.test;
+  if (!test.startPromptShown) {
+    screen.Locate(kPromptRow, kTextColumn);
+    screen.Print("Press any key to begin");
+    WaitForKey(k);
+    screen.Locate(kPromptRow, kTextColumn);
+    screen.Print(std::string(60, ' '));
+  }
+  test.startPromptShown = true;
+  screen.Locate(kPromptRow, kTextColumn);
+  screen.Print("TYPE THE ");
+  screen.Print(k.settings.charactersAtATime == 1 ? "CHARACTER" : "CHARACTERS");
+  screen.PrintLine(" THAT YOU HEAR");
+  screen.Locate(kScoreRow, kTextColumn);
+  screen.Print("SCORE:  RIGHT ");
+  screen.Print(PaddedNumber(test.right));
+  screen.Print("   WRONG ");
+  screen.PrintLine(PaddedNumber(test.wrong));
+  screen.Locate(kTypingRow, 1);
+  screen.Print(std::string(kScreenCols, ' '));
+  screen.Locate(kTypingRow, kTextColumn);
+}
+
+void PickWord(Keyfox& k) {
+  CopyTestState& test = k.test;
+  int index = 0;
+  if (test.wordBaseIndex == kAnyWordBase) {
+    index = DrawPosition(k, kWordsInAllLists);
+  } else {
+    index = test.wordBaseIndex + DrawPosition(k, std::max(test.listLength, 1)) - 1;
+  }
+  test.group = test.wordTable[static_cast<std::size_t>(std::clamp(index, 0, kWordTableSize - 1))];
+  test.groupSize = static_cast<int>(test.group.size());
+}
+
+void StartCharacterTest(Keyfox& k) {
+  CopyTestState& test = k.test;
+  test.missed.clear();
+  test.missTally.clear();
+  test.right = 0;
+  test.wrong = 0;
+  k.settings.charactersAtATime = 0;
+  if (test.characterSet.empty()) AskForPracticeCharacters(k);
+  if (k.settings.charactersAtATime < 1) PromptGroupSize(k);
+  RunCycle(k, Next::kNewGroup);
+}
+
+void RunWordTest(Keyfox& k) { RunCycle(k, Next::kSend); }
+
+void EndTest(Keyfox& k) {
+  CopyTestState& test = k.test;
+  const double now = k.host.Now().secondsSinceMidnight;
+  // The clock went back across midnight since the last sending: no time can be taken.
+  if (now < test.answerStartTime) JumpTo(Target::kMainMenu);
+  test.elapsedTime = now - test.answerStartTime;
+  // No group scored or nothing sent: there is nothing to divide by, so nothing to record.
+  if (!CanBeScored(test.right, test.wrong, test.charactersSent)) JumpTo(Target::kMainMenu);
+  FunctionKeysOff(k);
+  const ScoreRecord record = AppendScore(k);
+  ShowAnalysis(k, record);
+  JumpTo(Target::kMainMenu);
+}
+
+}  // namespace keyfox

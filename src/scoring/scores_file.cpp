@@ -1,0 +1,162 @@
+#include "scoring/scores_file.h"
+
+#include <bit>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/number_format.h"
+#include "scoring/score.h"
+#include "shell/keyfox.h"
+
+namespace keyfox {
+namespace {
+
+// Field offsets within a record.
+constexpr std::size_t kLessonAt = 0;
+constexpr std::size_t kDateAt = 2;
+constexpr std::size_t kTimeAt = 10;
+constexpr std::size_t kPercentAt = 15;
+constexpr std::size_t kToneAt = 17;
+constexpr std::size_t kWpmAt = 19;
+constexpr std::size_t kMultiplierAt = 21;
+constexpr std::size_t kScoreAt = 23;
+constexpr std::size_t kSecondsAt = 27;
+constexpr std::size_t kMissedAt = 31;
+constexpr std::size_t kDateSize = 8;
+constexpr std::size_t kTimeSize = 5;
+constexpr std::size_t kMissedSize = 8;
+
+void PutLittleEndian(ScoreRecordBytes& bytes, std::size_t at, std::uint32_t value, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t GetLittleEndian(std::span<const std::uint8_t, kScoreRecordSize> bytes, std::size_t at,
+                              std::size_t size) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < size; ++i) value |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
+  return value;
+}
+
+void PutText(ScoreRecordBytes& bytes, std::size_t at, std::string_view text, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) bytes[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+}
+
+std::string GetText(std::span<const std::uint8_t, kScoreRecordSize> bytes, std::size_t at, std::size_t size) {
+  return std::string(reinterpret_cast<const char*>(bytes.data() + at), size);
+}
+
+std::int16_t GetInt16(std::span<const std::uint8_t, kScoreRecordSize> bytes, std::size_t at) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(GetLittleEndian(bytes, at, 2)));
+}
+
+void PutInt16(ScoreRecordBytes& bytes, std::size_t at, std::int16_t value) {
+  PutLittleEndian(bytes, at, static_cast<std::uint16_t>(value), 2);
+}
+
+// The digits of the value with the format's decimals, and the format's width.
+std::string FixedDigits(double value, int decimals) {
+  const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+  std::string digits(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(digits.data(), digits.size(), "%.*f", decimals, value);
+  digits.pop_back();
+  return digits;
+}
+
+// A character field as the record holds it: cut or filled with blanks to its size.
+std::string FixedField(std::string_view text, std::size_t size) {
+  std::string field(text.substr(0, size));
+  field.resize(size, ' ');
+  return field;
+}
+
+}  // namespace
+
+ScoreRecordBytes EncodeScoreRecord(const ScoreRecord& record) {
+  ScoreRecordBytes bytes{};  // the reserved tail stays zero
+  PutInt16(bytes, kLessonAt, record.lesson);
+  PutText(bytes, kDateAt, record.date, kDateSize);
+  PutText(bytes, kTimeAt, record.time, kTimeSize);
+  PutInt16(bytes, kPercentAt, record.percentCorrect);
+  PutInt16(bytes, kToneAt, record.tone);
+  PutInt16(bytes, kWpmAt, record.wpm);
+  PutInt16(bytes, kMultiplierAt, record.spaceMultiplier);
+  PutLittleEndian(bytes, kScoreAt, static_cast<std::uint32_t>(record.score), 4);
+  PutLittleEndian(bytes, kSecondsAt, std::bit_cast<std::uint32_t>(record.secondsPerCharacter), 4);
+  PutText(bytes, kMissedAt, record.missed, kMissedSize);
+  return bytes;
+}
+
+ScoreRecord DecodeScoreRecord(std::span<const std::uint8_t, kScoreRecordSize> bytes) {
+  ScoreRecord record;
+  record.lesson = GetInt16(bytes, kLessonAt);
+  record.date = GetText(bytes, kDateAt, kDateSize);
+  record.time = GetText(bytes, kTimeAt, kTimeSize);
+  record.percentCorrect = GetInt16(bytes, kPercentAt);
+  record.tone = GetInt16(bytes, kToneAt);
+  record.wpm = GetInt16(bytes, kWpmAt);
+  record.spaceMultiplier = GetInt16(bytes, kMultiplierAt);
+  record.score = static_cast<std::int32_t>(GetLittleEndian(bytes, kScoreAt, 4));
+  record.secondsPerCharacter = std::bit_cast<float>(GetLittleEndian(bytes, kSecondsAt, 4));
+  record.missed = GetText(bytes, kMissedAt, kMissedSize);
+  return record;
+}
+
+double ScoreRecordCount(std::uint64_t fileLength) {
+  return static_cast<double>(fileLength) / static_cast<double>(kScoreRecordSize);
+}
+
+std::uint64_t AppendOffset(std::uint64_t fileLength) {
+  const auto recordNumber = static_cast<std::uint64_t>(RoundHalfEven(ScoreRecordCount(fileLength) + 1));
+  return (recordNumber - 1) * kScoreRecordSize;
+}
+
+std::vector<ScoreRecord> ReadScoreRecords() {
+  const RecordFile file(kScoresFileName);
+  const double count = ScoreRecordCount(file.Length());
+  std::vector<ScoreRecord> records;
+  ScoreRecordBytes bytes{};
+  for (std::uint64_t number = 1; static_cast<double>(number) <= count; ++number) {
+    // The file may have shrunk since its length was taken; a short read ends the listing.
+    if (file.ReadAt((number - 1) * kScoreRecordSize, bytes) < kScoreRecordSize) break;
+    records.push_back(DecodeScoreRecord(bytes));
+  }
+  return records;
+}
+
+void WriteNextScoreRecord(RecordFile& file, const ScoreRecord& record) {
+  const ScoreRecordBytes bytes = EncodeScoreRecord(record);
+  file.WriteAt(AppendOffset(file.Length()), bytes);
+}
+
+ScoreRecord AppendScore(Keyfox& k) {
+  // Failures from here on are run-time errors for the error screens; RecordFile never
+  // leaves a torn record behind, so the earlier records stay as they were.
+  RecordFile file(kScoresFileName);
+  const ScoreRecord record = ComputeScore(k);
+  WriteNextScoreRecord(file, record);
+  return record;
+}
+
+std::string FormatNumber(double value, std::string_view format) {
+  const auto point = format.find('.');
+  const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
+  std::string digits = FixedDigits(value, decimals);
+  if (digits.size() > format.size()) return "%" + digits;
+  return std::string(format.size() - digits.size(), ' ') + digits;
+}
+
+std::string ScoreLine(const ScoreRecord& record) {
+  std::string line;
+  line += FormatNumber(record.lesson, "###");
+  line += "   " + FixedField(record.date, kDateSize) + "     " + FixedField(record.time, kTimeSize) + "     ";
+  line += FormatNumber(record.percentCorrect, "###.#");
+  line += "     " + FormatNumber(record.wpm, "###") + "   ";
+  line += FormatNumber(record.score, "######");
+  line += "    " + FormatNumber(record.secondsPerCharacter, "##.##");
+  line += "       " + FixedField(record.missed, kMissedSize);
+  return line;
+}
+
+void FormatScoreLine(Keyfox& k, const ScoreRecord& record) { k.screen.PrintLine(ScoreLine(record)); }
+
+}  // namespace keyfox

@@ -1,0 +1,77 @@
+#pragma once
+// The scores file "Scores.": one 72-byte record per recorded copy test, no header and no
+// trailer, in the order the tests were recorded. It is the program's only history: the
+// code copy analysis and the past-scores screens read it back.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keyfox {
+
+struct Keyfox;
+class RecordFile;
+
+inline constexpr std::string_view kScoresFileName = "Scores.";
+inline constexpr std::size_t kScoreRecordSize = 72;
+
+// Printed above every listing of score lines; the fields of a score line sit under its titles.
+inline constexpr std::string_view kScoreColumnHeader =
+    " NO.    DATE       TIME     % CORRECT   WPM    SCORE    SEC./CHRT  CHRT'S MISSED";
+
+// One recorded test. The character fields keep their bytes as stored, so a damaged record
+// reads back (and is listed) as it is.
+struct ScoreRecord {
+  std::int16_t lesson = 0;
+  std::string date = "00-00-00";  // month-day-year, 8 characters
+  std::string time = "00:00";     // hours:minutes, 5 characters
+  std::int16_t percentCorrect = 0;
+  std::int16_t tone = 0;             // as last read from or written to TONE
+  std::int16_t wpm = 0;
+  std::int16_t spaceMultiplier = 0;  // as last read from or written to DELAY
+  std::int32_t score = 0;
+  float secondsPerCharacter = 0;
+  std::string missed = "        ";   // the first 8 missed characters, blank-filled
+};
+
+using ScoreRecordBytes = std::array<std::uint8_t, kScoreRecordSize>;
+
+// The record byte for byte: little-endian integers, an IEEE single, blank-filled character
+// fields (longer texts cut), and 33 reserved zero bytes.
+ScoreRecordBytes EncodeScoreRecord(const ScoreRecord& record);
+// The reserved bytes are ignored.
+ScoreRecord DecodeScoreRecord(std::span<const std::uint8_t, kScoreRecordSize> bytes);
+
+// The file length divided by the record size, as a real: a tail shorter than a record is a
+// fraction and is never read as a record.
+double ScoreRecordCount(std::uint64_t fileLength);
+// Where the next record goes: record number (count + 1) rounded half to even, so a file of
+// whole records grows by one and a 150-byte file gets its next record at offset 144.
+std::uint64_t AppendOffset(std::uint64_t fileLength);
+
+// Every whole record of the scores file, in file order; the file is created, empty, when
+// it is missing. Failures go to the error screens as run-time errors.
+std::vector<ScoreRecord> ReadScoreRecords();
+
+// Writes the record at the append position of the open scores file, in one write.
+void WriteNextScoreRecord(RecordFile& file, const ScoreRecord& record);
+
+// Computes the record of the test that has just ended and appends it to the scores file;
+// returns the record as written.
+ScoreRecord AppendScore(Keyfox& k);
+
+// A number in one of the score formats: "#" a digit position, "." the decimal point.
+// Right-aligned, rounded to the decimals shown, a 0 before the point below 1; a value that
+// needs more positions than the format has is printed in full after a "%".
+std::string FormatNumber(double value, std::string_view format);
+
+// The 75-character line of one record, as the listings print it.
+std::string ScoreLine(const ScoreRecord& record);
+// Prints the record's line at the cursor, ending with a line end.
+void FormatScoreLine(Keyfox& k, const ScoreRecord& record);
+
+}  // namespace keyfox

@@ -1,0 +1,85 @@
+#include "training/lessons.h"
+
+#include <string>
+
+#include "morse/settings.h"
+#include "platform/number_format.h"
+#include "scoring/copy_test.h"
+#include "shell/input.h"
+#include "shell/jumps.h"
+#include "shell/keyfox.h"
+#include "shell/main_menu.h"
+#include "shell/screen_helpers.h"
+
+namespace keyfox {
+namespace {
+
+constexpr int kFirstMenuRow = 3;
+constexpr int kMenuColumn = 6;
+
+// The position (1 to 9) a lesson has on its page.
+int PagePosition(int lesson) { return (lesson - 1) % kLessonsPerPage + 1; }
+
+// The special signals come with their own module; until then lesson 27 shows its screen
+// and waits there, where its live function keys (F1, F11, F12, ...) lead away from it.
+[[noreturn]] void AwaitSpecialSignals(Keyfox& k) {
+  for (;;) WaitForKey(k);
+}
+
+}  // namespace
+
+const Lesson& LessonByNumber(int number) { return kLessons.at(static_cast<std::size_t>(number - 1)); }
+
+void LessonSelection(Keyfox& k) {
+  EnterState(k, NavState::kSelectLesson);
+  // F6 on the third page turned the page over to 0.
+  if (k.training.lessonPage == 0) JumpTo(Target::kMainMenu);
+  const int position = GetMenuChoice(k, kLessonsPerPage);
+  const int lesson = position + kLessonsPerPage * (k.training.lessonPage - 1);
+  k.test.lessonNumber = lesson;
+  EnterState(k, NavState::kRunLesson);
+  if (lesson == kSpecialSignalsLessonNumber) AwaitSpecialSignals(k);
+  const std::string characterSet(LessonByNumber(lesson).characterSet);
+  ShowTestCharacters(k, characterSet);
+  k.test.characterSet = characterSet;
+  StartCharacterTest(k);
+}
+
+void PaintLessonMenu(Keyfox& k) {
+  Screen& screen = k.screen;
+  screen.Cls();
+  CenterText(k, 1, "************ LESSONS ************");
+  int& page = k.training.lessonPage;
+  if (++page > kLessonPages) {
+    page = 0;
+    return;
+  }
+  for (int position = 1; position <= kLessonsPerPage; ++position) {
+    const Lesson& lesson = LessonByNumber(position + kLessonsPerPage * (page - 1));
+    k.training.pageTexts[static_cast<std::size_t>(position)] = std::string(lesson.text);
+    screen.Locate(kFirstMenuRow + 2 * (position - 1), kMenuColumn);
+    screen.Print(PaddedNumber(position));
+    screen.Print("  LESSON #");
+    screen.Print(PaddedNumber(lesson.number));
+    screen.Print(" ( ");
+    screen.Print(lesson.text);
+    screen.PrintLine(" )");
+  }
+  screen.Locate(21, 7);
+  LowBlockCursor(k);
+  screen.PrintLine("PRESS F6 FOR ADDITIONAL LESSONS");
+  screen.Locate(23, 4);
+  screen.Print("MAIN SCREEN F12");
+  screen.Print(std::string(26, ' '));
+  screen.Print("ENTER CHOICE (1 TO 9)");
+}
+
+void PaintLessonScreen(Keyfox& k) {
+  const int lesson = k.test.lessonNumber;
+  ShowLessonHeader(k, lesson);
+  CenterText(k, 4, k.training.pageTexts[static_cast<std::size_t>(PagePosition(lesson))]);
+  ShowSettingsPanel(k);
+  ShowHelpLines(k);
+}
+
+}  // namespace keyfox

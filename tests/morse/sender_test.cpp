@@ -1,0 +1,282 @@
+// The sender's sounds as the headless host records them, to the exact single-precision
+// durations; when speed, tone and spacing are read; the echo, the characters-sent count,
+// and the logo flash.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "morse/sender.h"
+#include "morse_fixture.h"
+
+namespace keyfox {
+namespace {
+
+using testing::RowAt;
+
+// A sound as the tests write it: a tone (with its frequency) or a silence, and its length.
+struct Sound {
+  bool isTone;
+  double hz;
+  double ticks;
+  bool operator==(const Sound&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Sound& s) {
+  return out << (s.isTone ? "tone " + std::to_string(s.hz) : std::string("silence")) << " " << s.ticks;
+}
+
+float Dit(int wpm) { return 18.1818f / static_cast<float>(wpm); }
+
+Sound Tone(float ticks, double hz = 1100) { return {true, hz, ticks}; }
+Sound Silence(float ticks) { return {false, 0, ticks}; }
+
+// The sounds of one character's elements at the given dit length, without its gap.
+void AppendElements(std::vector<Sound>& sounds, std::string_view pattern, float dit, double hz = 1100) {
+  for (const char e : pattern) {
+    sounds.push_back(Tone(e == '_' ? 3 * dit : dit, hz));
+    sounds.push_back(Silence(dit));
+  }
+}
+
+std::vector<Sound> Spelled(std::initializer_list<std::string_view> patterns, float dit, int multiplier = 3) {
+  std::vector<Sound> sounds;
+  for (const auto pattern : patterns) {
+    AppendElements(sounds, pattern, dit);
+    sounds.push_back(Silence(static_cast<float>(multiplier) * dit));
+  }
+  return sounds;
+}
+
+class Sender : public testing::MorseFixture {
+ protected:
+  std::vector<Sound> Sent(std::string_view text) {
+    SendMorse(k, text);
+    return TakeSounds();
+  }
+  std::vector<Sound> TakeSounds() {
+    std::vector<Sound> sounds;
+    for (const auto& request : host.TakeSounds()) sounds.push_back({request.isTone, request.hz, request.ticks});
+    return sounds;
+  }
+};
+
+TEST_F(Sender, LetterEAtTwentyWpmWithMultiplierThree) {
+  const auto requests = [&] {
+    SendMorse(k, "E");
+    return host.TakeSounds();
+  }();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_TRUE(requests[0].isTone);
+  EXPECT_EQ(requests[0].hz, 1100);
+  EXPECT_NEAR(requests[0].ticks, 0.90909, 0.000005);
+  EXPECT_FALSE(requests[1].isTone);
+  EXPECT_NEAR(requests[1].ticks, 0.90909, 0.000005);
+  EXPECT_FALSE(requests[2].isTone);
+  EXPECT_NEAR(requests[2].ticks, 2.72727, 0.000005);
+  // Exactly the single-precision values, one after the other without pause.
+  EXPECT_EQ(requests[0].ticks, static_cast<double>(18.1818f / 20.0f));
+  EXPECT_EQ(requests[2].ticks, static_cast<double>(3.0f * (18.1818f / 20.0f)));
+  EXPECT_EQ(requests[0].startTicks, 0);
+  EXPECT_EQ(requests[1].startTicks, requests[0].ticks);
+  EXPECT_EQ(requests[2].startTicks, requests[1].startTicks + requests[1].ticks);
+  EXPECT_NEAR(requests[2].startTicks + requests[2].ticks, 4.54545, 0.00001);
+  // It returns as the closing gap starts, without waiting for its end.
+  EXPECT_EQ(host.NowTicks(), requests[2].startTicks);
+}
+
+TEST_F(Sender, DitLengthIsReadFromTheSpeedAtTheStartOfEachSend) {
+  struct Case {
+    int wpm;
+    double dit;
+  };
+  for (const Case c : {Case{5, 3.63636}, Case{20, 0.90909}, Case{50, 0.363636}}) {
+    k.settings.speed = static_cast<std::int16_t>(c.wpm);
+    EXPECT_EQ(Sent("T"), Spelled({"_"}, Dit(c.wpm))) << c.wpm;
+    EXPECT_NEAR(k.ditLength, c.dit, 0.000005) << c.wpm;
+    EXPECT_EQ(k.ditLength, 18.1818f / static_cast<float>(c.wpm));
+    EXPECT_EQ(k.dahLength, 3 * k.ditLength);
+  }
+}
+
+TEST_F(Sender, SosIsThreeLettersWithCharacterGaps) {
+  EXPECT_EQ(Sent("SOS"), Spelled({"...", "___", "..."}, Dit(20)));
+}
+
+TEST_F(Sender, ABlankIsAWordGapOfFiveDits) {
+  std::vector<Sound> expected = Spelled({"."}, Dit(20));
+  expected.push_back(Silence(5 * Dit(20)));
+  const auto e = Spelled({"."}, Dit(20));
+  expected.insert(expected.end(), e.begin(), e.end());
+  EXPECT_EQ(Sent("E E"), expected);
+  EXPECT_EQ(Sent(" "), std::vector<Sound>{Silence(5 * Dit(20))});
+}
+
+TEST_F(Sender, SoundsAlikeCharacters) {
+  EXPECT_EQ(Sent("("), Sent(")"));
+  EXPECT_EQ(Sent("a"), Sent("A"));
+  EXPECT_EQ(Sent("z"), Spelled({"__.."}, Dit(20)));
+}
+
+TEST_F(Sender, CodesAbove126AreSkippedAndEmptyPatternsGiveOnlyTheGap) {
+  EXPECT_EQ(Sent("E\x7F\x80\xFF" "E"), Sent("EE"));
+  EXPECT_EQ(Sent("!"), std::vector<Sound>{Silence(3 * Dit(20))});
+  EXPECT_EQ(Sent("E!E"), Spelled({".", "", "."}, Dit(20)));
+  EXPECT_TRUE(Sent("").empty());
+}
+
+TEST_F(Sender, CountsEveryCharacterGiven) {
+  struct Case {
+    std::string text;
+    int count;
+  };
+  for (const Case& c : {Case{"A B", 3}, Case{"", 0}, Case{"E\x80", 2}, Case{"!#@", 3}, Case{"  ", 2}}) {
+    k.test.charactersSent = 10;
+    SendMorse(k, c.text);
+    EXPECT_EQ(k.test.charactersSent, 10 + c.count) << c.text;
+  }
+}
+
+TEST_F(Sender, AMultiplierBelowOneIsRaisedToOneInMemoryOnly) {
+  const std::string storedDelay = folder.Read("DELAY");
+  for (const std::int16_t below : {std::int16_t{0}, std::int16_t{-4}}) {
+    k.settings.spaceMultiplier = below;
+    EXPECT_EQ(Sent("E"), Spelled({"."}, Dit(20), 1));
+    EXPECT_EQ(k.settings.spaceMultiplier, 1);
+  }
+  EXPECT_EQ(folder.Read("DELAY"), storedDelay);
+}
+
+TEST_F(Sender, TheMultiplierSetsTheCharacterGap) {
+  k.settings.spaceMultiplier = 7;
+  EXPECT_EQ(Sent("EE"), Spelled({".", "."}, Dit(20), 7));
+}
+
+// ---- echo ----
+
+TEST_F(Sender, EchoShowsEachCharacterAsItsGapStartsThenFourBlanks) {
+  k.settings.display = "ON";
+  std::vector<std::string> rowAtRequest;
+  host.onRequest = [&] { rowAtRequest.push_back(ScreenRow(13)); };
+  SendMorse(k, "A b");
+  EXPECT_EQ(ScreenRow(13), RowAt(4, "Ab    "));
+  EXPECT_EQ(k.screen.CursorRow(), 13);
+  EXPECT_EQ(k.screen.CursorCol(), 10);
+  // A: tone, silence, tone, silence, gap; the blank's word gap; b: 8 sounds, then its gap.
+  ASSERT_EQ(rowAtRequest.size(), 5u + 1u + 9u);
+  EXPECT_EQ(rowAtRequest[4], RowAt(4, ""));    // A's gap is requested before A shows
+  EXPECT_EQ(rowAtRequest[5], RowAt(4, "A"));   // and A shows before the next request
+  EXPECT_EQ(rowAtRequest[14], RowAt(4, "A"));  // b's gap
+}
+
+TEST_F(Sender, NoEchoWhenTheDisplayFlagIsOff) {
+  SendMorse(k, "AB");
+  EXPECT_EQ(ScreenRow(13), RowAt(1, ""));
+  EXPECT_EQ(k.screen.CursorCol(), 4);
+}
+
+TEST_F(Sender, EchoOfSkippedAndCodelessCharacters) {
+  k.settings.display = "ON";
+  SendMorse(k, "E\x80!");
+  EXPECT_EQ(ScreenRow(13), RowAt(4, "E!    "));
+  k.screen.Locate(14, 4);
+  SendMorse(k, "");
+  EXPECT_EQ(k.screen.CursorCol(), 8);  // four blanks
+}
+
+TEST_F(Sender, TheDisplayFlagIsReadAtEveryEcho) {
+  // F5 pressed while the second letter sounds: the echo starts with it.
+  Press("F5", 4.6 / 18.2);
+  SendMorse(k, "EEE");
+  EXPECT_EQ(k.settings.display, "ON");
+  EXPECT_EQ(ScreenRow(13), RowAt(4, "EE    "));
+  EXPECT_EQ(ScreenRow(5), RowAt(65, "DISPLAY ON"));
+}
+
+// ---- settings changed by function keys while a text is sent ----
+
+TEST_F(Sender, ASpeedChangeDuringASendIsHeardWithTheNextSend) {
+  // F9 arrives while the first E sounds; the new speed is typed right away.
+  Type("F9 3 0", 0.5 / 18.2);
+  std::vector<int> speedAtRequest;
+  host.onRequest = [&] { speedAtRequest.push_back(k.settings.speed); };
+  EXPECT_EQ(Sent("EEE"), Spelled({".", ".", "."}, Dit(20)));
+  EXPECT_EQ(speedAtRequest.front(), 20);
+  EXPECT_EQ(speedAtRequest.back(), 30);  // changed in the middle of the text
+  EXPECT_EQ(Sent("E"), Spelled({"."}, Dit(30)));
+}
+
+TEST_F(Sender, AToneChangeIsHeardAtTheNextElement) {
+  // The prompt runs before the second dit of S, between two tone requests.
+  Type("F10 5 0 0 Enter", 0.5 / 18.2);
+  std::vector<Sound> expected;
+  const float dit = Dit(20);
+  expected.push_back(Tone(dit));
+  expected.push_back(Silence(dit));
+  AppendElements(expected, "..", dit, 500);
+  expected.push_back(Silence(3 * dit));
+  EXPECT_EQ(Sent("S"), expected);
+  EXPECT_EQ(k.settings.tone, 500);
+}
+
+TEST_F(Sender, AMultiplierChangeIsHeardAtTheNextCharacterGap) {
+  // The prompt runs after the E's trailing silence has started, before its gap.
+  Type("F4 6 Enter", 0.5 / 18.2);
+  EXPECT_EQ(Sent("EE"), Spelled({".", "."}, Dit(20), 6));
+  EXPECT_EQ(k.settings.spaceMultiplier, 6);
+}
+
+TEST_F(Sender, AKeyActionRunsBetweenTwoRequestsAndSendingGoesOn) {
+  // F9 arrives in the middle of the first dah; its digits come a second later, so the
+  // prompt stays open while that dah and its silence play out.
+  Press("F9", 1.0 / 18.2);
+  Type("2 5", 2.0);
+  const auto requests = [&] {
+    SendMorse(k, "TE");
+    return host.TakeSounds();
+  }();
+  ASSERT_EQ(requests.size(), 6u);
+  const float dit = Dit(20);
+  // The dah was requested before the key came and was not cut short.
+  EXPECT_EQ(requests[0].ticks, static_cast<double>(3 * dit));
+  EXPECT_EQ(requests[1].startTicks, requests[0].ticks);
+  // Sending went on with the next request only when the prompt had closed.
+  EXPECT_GT(requests[2].startTicks, 2.0 * 18.2);
+  EXPECT_EQ(requests[2].ticks, static_cast<double>(3 * dit));
+  EXPECT_EQ(requests[3].ticks, static_cast<double>(dit));  // the speed of this text still holds
+  EXPECT_EQ(k.settings.speed, 25);
+}
+
+// ---- logo flash ----
+
+TEST_F(Sender, LogoFlashDarkensForTheTrailingSilenceAndSwapsTwoColours) {
+  k.settings.logo = "ON";
+  // The palette that stands while each sound plays is the one found at the next request.
+  std::vector<std::array<int, 3>> paletteAtRequest;
+  host.onRequest = [&] {
+    const auto& p = k.screen.Palette();
+    paletteAtRequest.push_back({p[4], p[5], p[6]});
+  };
+  const auto sounds = Sent("T");
+  paletteAtRequest.push_back({k.screen.Palette()[4], k.screen.Palette()[5], k.screen.Palette()[6]});
+
+  const float dit = Dit(20);
+  EXPECT_EQ(sounds, (std::vector<Sound>{Tone(3 * dit), Silence(dit), Silence(0.5f), Silence(3 * dit)}));
+  using P = std::array<int, 3>;
+  const P before{kDefaultPalette[4], kDefaultPalette[5], kDefaultPalette[6]};
+  EXPECT_EQ(paletteAtRequest, (std::vector<P>{before, before, P{0, 0, 0}, P{4, 6, 5}, P{4, 6, 5}}));
+}
+
+TEST_F(Sender, LogoFlashFollowsEveryElement) {
+  k.settings.logo = "ON";
+  const float dit = Dit(20);
+  EXPECT_EQ(Sent("A"), (std::vector<Sound>{Tone(dit), Silence(dit), Silence(0.5f), Tone(3 * dit), Silence(dit),
+                                          Silence(0.5f), Silence(3 * dit)}));
+  k.settings.logo = "OFF";
+  EXPECT_EQ(Sent("A"), Spelled({"._"}, dit));
+}
+
+}  // namespace
+}  // namespace keyfox

@@ -1,0 +1,218 @@
+// The settings files byte for byte, the loader's ranges and defaults, the settings
+// panel, and what happens when a settings file cannot be used.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "morse/settings.h"
+#include "platform/errors.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/sim_session.h"
+#include "shell/keyfox.h"
+#include "support/screen_text.h"
+#include "support/test_folder.h"
+
+namespace keyfox {
+namespace {
+
+using testing::RowAt;
+using testing::RowText;
+using testing::TestFolder;
+
+std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+class SettingsFiles : public ::testing::Test {
+ protected:
+  TestFolder folder{TestFolder::Data::kNone};
+  HeadlessHost host;
+  Keyfox k{host};
+};
+
+TEST_F(SettingsFiles, MissingFilesAreCreatedHoldingTheDefaults) {
+  LoadSettings(k);
+  EXPECT_EQ(k.settings.spaceMultiplier, 3);
+  EXPECT_EQ(k.settings.speed, 20);
+  EXPECT_EQ(k.settings.tone, 1100);
+  EXPECT_EQ(folder.Read("DELAY"), Bytes({0x03, 0x00}));
+  EXPECT_EQ(folder.Read("WPM"), Bytes({0x14, 0x00}));
+  EXPECT_EQ(folder.Read("TONE"), Bytes({0x4C, 0x04}));
+  EXPECT_EQ(k.settings.storedTone, 1100);
+  EXPECT_EQ(k.settings.storedSpaceMultiplier, 3);
+}
+
+struct StoredCase {
+  const char* file;
+  std::string before;
+  int loaded;
+  std::string after;
+};
+
+std::int16_t LoadedValue(const Keyfox& k, const std::string& file) {
+  if (file == "WPM") return k.settings.speed;
+  if (file == "TONE") return k.settings.tone;
+  return k.settings.spaceMultiplier;
+}
+
+class StoredValues : public SettingsFiles, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredValues, LoadKeepsInRangeValuesAndRepairsTheRest) {
+  const StoredCase& c = GetParam();
+  folder.Write(c.file, c.before);
+  LoadSettings(k);
+  EXPECT_EQ(LoadedValue(k, c.file), c.loaded);
+  EXPECT_EQ(folder.Read(c.file), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StoredValues,
+    ::testing::Values(
+        // In range: read as they are, the file untouched.
+        StoredCase{"WPM", Bytes({0x0A, 0x00}), 10, Bytes({0x0A, 0x00})},
+        StoredCase{"WPM", Bytes({0x05, 0x00}), 5, Bytes({0x05, 0x00})},
+        StoredCase{"WPM", Bytes({0x31, 0x00}), 49, Bytes({0x31, 0x00})},
+        StoredCase{"TONE", Bytes({0x91, 0x01}), 401, Bytes({0x91, 0x01})},
+        StoredCase{"TONE", Bytes({0x87, 0x13}), 4999, Bytes({0x87, 0x13})},
+        StoredCase{"DELAY", Bytes({0x01, 0x00}), 1, Bytes({0x01, 0x00})},
+        StoredCase{"DELAY", Bytes({0x31, 0x00}), 49, Bytes({0x31, 0x00})},
+        // The loader's range is narrower than the prompts': these become the defaults.
+        StoredCase{"WPM", Bytes({0x32, 0x00}), 20, Bytes({0x14, 0x00})},
+        StoredCase{"WPM", Bytes({0x04, 0x00}), 20, Bytes({0x14, 0x00})},
+        StoredCase{"TONE", Bytes({0x90, 0x01}), 1100, Bytes({0x4C, 0x04})},
+        StoredCase{"TONE", Bytes({0x88, 0x13}), 1100, Bytes({0x4C, 0x04})},
+        StoredCase{"DELAY", Bytes({0x32, 0x00}), 3, Bytes({0x03, 0x00})},
+        StoredCase{"DELAY", Bytes({0x00, 0x00}), 3, Bytes({0x03, 0x00})},
+        // Signed: FF FF is -1, and 0x0105 is 261, not 5.
+        StoredCase{"DELAY", Bytes({0xFF, 0xFF}), 3, Bytes({0x03, 0x00})},
+        StoredCase{"WPM", Bytes({0x05, 0x01}), 20, Bytes({0x14, 0x00})},
+        // Empty and one-byte files read as 0 and are repaired.
+        StoredCase{"TONE", "", 1100, Bytes({0x4C, 0x04})},
+        StoredCase{"DELAY", Bytes({0x07}), 3, Bytes({0x03, 0x00})},
+        // Bytes after the record are never read nor changed.
+        StoredCase{"WPM", Bytes({0x32, 0x00, 'X', 'Y', 'Z'}), 20, Bytes({0x14, 0x00, 'X', 'Y', 'Z'})},
+        StoredCase{"WPM", Bytes({0x0A, 0x00, 0x32, 0x00}), 10, Bytes({0x0A, 0x00, 0x32, 0x00})},
+        StoredCase{"TONE", Bytes({0x00, 0x00, 0xE8, 0x03}), 1100, Bytes({0x4C, 0x04, 0xE8, 0x03})}));
+
+TEST_F(SettingsFiles, AFileNamedInOtherCaseIsTheSettingsFile) {
+  folder.Write("wpm", Bytes({0x0C, 0x00}));
+  LoadSettings(k);
+  EXPECT_EQ(k.settings.speed, 12);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "WPM"));
+}
+
+TEST_F(SettingsFiles, StoredToneAndMultiplierFollowTheFiles) {
+  folder.Write("TONE", Bytes({0xE8, 0x03}));
+  folder.Write("DELAY", Bytes({0x05, 0x00}));
+  LoadSettings(k);
+  EXPECT_EQ(k.settings.storedTone, 1000);
+  EXPECT_EQ(k.settings.storedSpaceMultiplier, 5);
+
+  k.settings.tone = 5000;
+  k.settings.spaceMultiplier = 50;
+  k.settings.speed = 50;
+  WriteSetting(k, StoredSetting::kTone);
+  EXPECT_EQ(k.settings.storedTone, 5000);
+  EXPECT_EQ(k.settings.storedSpaceMultiplier, 5);  // DELAY not written yet
+  WriteSetting(k, StoredSetting::kSpaceMultiplier);
+  WriteSetting(k, StoredSetting::kSpeed);
+  EXPECT_EQ(k.settings.storedSpaceMultiplier, 50);
+  EXPECT_EQ(folder.Read("TONE"), Bytes({0x88, 0x13}));
+  EXPECT_EQ(folder.Read("DELAY"), Bytes({0x32, 0x00}));
+  EXPECT_EQ(folder.Read("WPM"), Bytes({0x32, 0x00}));
+
+  // The next load finds all three out of its range.
+  LoadSettings(k);
+  EXPECT_EQ(k.settings.storedTone, 1100);
+  EXPECT_EQ(k.settings.storedSpaceMultiplier, 3);
+  EXPECT_EQ(k.settings.speed, 20);
+}
+
+TEST_F(SettingsFiles, WritingKeepsTheTailAndCreatesMissingFiles) {
+  folder.Write("DELAY", Bytes({0x03, 0x00, 0xAA, 0xBB, 0xCC}));
+  WriteSettingsRecord("DELAY", 12);
+  EXPECT_EQ(folder.Read("DELAY"), Bytes({0x0C, 0x00, 0xAA, 0xBB, 0xCC}));
+  WriteSettingsRecord("TONE", 4660);
+  EXPECT_EQ(folder.Read("TONE"), Bytes({0x34, 0x12}));
+  EXPECT_EQ(ReadSettingsRecord("TONE"), 4660);
+  EXPECT_EQ(ReadSettingsRecord("WPM"), 0);  // missing: created empty, reads 0
+  EXPECT_EQ(folder.Read("WPM"), "");
+}
+
+TEST_F(SettingsFiles, PanelWithTheDefaults) {
+  LoadSettings(k);
+  k.screen.Cls();
+  ShowSettingsPanel(k);
+  EXPECT_EQ(RowText(k.screen, 8), RowAt(53, "SPACE MULTIPLIER  3 "));
+  EXPECT_EQ(RowText(k.screen, 10), RowAt(66, "WPM  20 "));
+  EXPECT_EQ(RowText(k.screen, 12), RowAt(65, "TONE  1100 "));
+  // Each text ends with a line end.
+  EXPECT_EQ(k.screen.CursorRow(), 13);
+  EXPECT_EQ(k.screen.CursorCol(), 1);
+}
+
+TEST_F(SettingsFiles, PanelWithWideValues) {
+  k.settings.speed = 5;
+  k.settings.tone = 5000;
+  k.settings.spaceMultiplier = 50;
+  k.screen.Cls();
+  ShowSettingsPanel(k);
+  EXPECT_EQ(RowText(k.screen, 8), RowAt(53, "SPACE MULTIPLIER  50 "));
+  EXPECT_EQ(RowText(k.screen, 10), RowAt(66, "WPM  5 "));
+  EXPECT_EQ(RowText(k.screen, 12), RowAt(65, "TONE  5000 "));
+}
+
+// ---- files that cannot be used ----
+
+TEST_F(SettingsFiles, AFolderInTheWayIsARunTimeErrorAfterTheFilesBeforeIt) {
+  std::filesystem::create_directory(folder.Path() / "WPM");
+  try {
+    LoadSettings(k);
+    FAIL() << "loading through a folder named WPM must fail";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.code(), error_code::kPathAccessError);
+  }
+  // DELAY comes first and was loaded; TONE comes after and was never reached.
+  EXPECT_EQ(folder.Read("DELAY"), Bytes({0x03, 0x00}));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "TONE"));
+}
+
+TEST_F(SettingsFiles, WritingIntoAFolderIsARunTimeError) {
+  std::filesystem::create_directory(folder.Path() / "Tone");
+  k.settings.tone = 800;
+  EXPECT_THROW(WriteSetting(k, StoredSetting::kTone), RunTimeError);
+}
+
+TEST_F(SettingsFiles, AReadOnlyFolderIsARunTimeError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into read-only folders";
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  try {
+    LoadSettings(k);
+    FAIL() << "creating DELAY in a read-only folder must fail";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.code(), error_code::kPermissionDenied);
+  }
+}
+
+// The whole program: a settings file it cannot open at start-up leads to the general
+// error screen, and once the folder is out of the way the program starts normally.
+TEST(SettingsFilesInTheProgram, AFolderNamedToneShowsTheErrorScreenAndTheProgramGoesOn) {
+  TestFolder folder;
+  std::filesystem::create_directory(folder.Path() / "TONE");
+  SimSession session;
+  ASSERT_FALSE(session.Ended());
+  EXPECT_EQ(session.ScreenRows()[0].substr(0, 34), "This is Keyfox version 4.0 for DOS");
+  session.Command("key Enter");  // starts over: the same failure again
+  EXPECT_FALSE(session.Ended());
+  EXPECT_EQ(session.ScreenRows()[0].substr(0, 34), "This is Keyfox version 4.0 for DOS");
+
+  std::filesystem::remove(folder.Path() / "TONE");
+  session.Command("key Enter");
+  EXPECT_FALSE(session.Ended());
+  EXPECT_EQ(session.Command("mode"), "graphics");  // the title screen
+  EXPECT_EQ(folder.Read("TONE"), Bytes({0x4C, 0x04}));
+}
+
+}  // namespace
+}  // namespace keyfox

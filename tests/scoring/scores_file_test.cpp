@@ -1,0 +1,256 @@
+// The scores file: the 72-byte record byte for byte, where records are appended and read,
+// damaged files, write failures, and the score line with its number formats.
+
+#include "scoring/scores_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/headless/headless_host.h"
+#include "scoring/file_size_limit.h"
+#include "shell/keyfox.h"
+#include "support/screen_text.h"
+#include "support/test_folder.h"
+
+namespace keyfox {
+namespace {
+
+using testing::FileSizeLimit;
+using testing::Row;
+using testing::RowText;
+using testing::TestFolder;
+
+// Lesson 5 on 7 March 1996 at 14:05: 85 percent at 20 WPM, score 57, half a second per
+// character, Q and Z missed.
+ScoreRecord ExampleRecord() {
+  ScoreRecord record;
+  record.lesson = 5;
+  record.date = "03-07-96";
+  record.time = "14:05";
+  record.percentCorrect = 85;
+  record.tone = 1100;
+  record.wpm = 20;
+  record.spaceMultiplier = 3;
+  record.score = 57;
+  record.secondsPerCharacter = 0.5f;
+  record.missed = "QZ";
+  return record;
+}
+
+std::string Bytes(const ScoreRecordBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string RecordBytes(const ScoreRecord& record) { return Bytes(EncodeScoreRecord(record)); }
+
+ScoreRecord RecordWithScore(std::int16_t lesson, std::int32_t score) {
+  ScoreRecord record = ExampleRecord();
+  record.lesson = lesson;
+  record.score = score;
+  return record;
+}
+
+TEST(ScoreRecordBytes, ExampleRecordIsLaidOutByteForByte) {
+  const std::string expected = std::string("\x05\x00", 2) + "03-07-96" + "14:05" +
+                               std::string("\x55\x00" "\x4C\x04" "\x14\x00" "\x03\x00", 8) +
+                               std::string("\x39\x00\x00\x00", 4) + std::string("\x00\x00\x00\x3F", 4) +
+                               "QZ      " + std::string(33, '\0');
+  ASSERT_EQ(expected.size(), kScoreRecordSize);
+  EXPECT_EQ(RecordBytes(ExampleRecord()), expected);
+}
+
+TEST(ScoreRecordBytes, SignedFieldsAreLittleEndianTwosComplement) {
+  ScoreRecord record = ExampleRecord();
+  record.lesson = -2;
+  record.score = -70000;  // 0xFFFEEE90
+  record.secondsPerCharacter = -1.5f;  // 0xBFC00000
+  const std::string bytes = RecordBytes(record);
+  EXPECT_EQ(bytes.substr(0, 2), std::string("\xFE\xFF", 2));
+  EXPECT_EQ(bytes.substr(23, 4), std::string("\x90\xEE\xFE\xFF", 4));
+  EXPECT_EQ(bytes.substr(27, 4), std::string("\x00\x00\xC0\xBF", 4));
+}
+
+TEST(ScoreRecordBytes, MissedFieldKeepsTheFirstEightCharacters) {
+  ScoreRecord record = ExampleRecord();
+  record.missed = "ABCDEFGHIJ";
+  EXPECT_EQ(RecordBytes(record).substr(31, 8), "ABCDEFGH");
+  record.missed = "";
+  EXPECT_EQ(RecordBytes(record).substr(31, 8), "        ");
+}
+
+TEST(ScoreRecordBytes, DecodeReadsBackWhatWasEncodedAndIgnoresTheReservedTail) {
+  ScoreRecordBytes bytes = EncodeScoreRecord(ExampleRecord());
+  for (std::size_t i = 39; i < kScoreRecordSize; ++i) bytes[i] = 0xAA;
+  const ScoreRecord decoded = DecodeScoreRecord(bytes);
+  EXPECT_EQ(decoded.lesson, 5);
+  EXPECT_EQ(decoded.date, "03-07-96");
+  EXPECT_EQ(decoded.time, "14:05");
+  EXPECT_EQ(decoded.percentCorrect, 85);
+  EXPECT_EQ(decoded.tone, 1100);
+  EXPECT_EQ(decoded.wpm, 20);
+  EXPECT_EQ(decoded.spaceMultiplier, 3);
+  EXPECT_EQ(decoded.score, 57);
+  EXPECT_EQ(decoded.secondsPerCharacter, 0.5f);
+  EXPECT_EQ(decoded.missed, "QZ      ");
+}
+
+TEST(ScoresFilePlaces, RecordCountIsTheLengthOverTheRecordSize) {
+  EXPECT_DOUBLE_EQ(ScoreRecordCount(0), 0.0);
+  EXPECT_DOUBLE_EQ(ScoreRecordCount(72), 1.0);
+  EXPECT_DOUBLE_EQ(ScoreRecordCount(150), 150.0 / 72.0);
+}
+
+TEST(ScoresFilePlaces, AppendOffsets) {
+  struct Case {
+    std::uint64_t length;
+    std::uint64_t offset;
+  };
+  const Case cases[] = {
+      {0, 0},         // the first record
+      {9 * 72, 648},  // the tenth
+      {150, 144},     // 2.08 records: record 3, over the 6-byte tail
+      {108, 72},      // 1.5 records: record 2.5 goes to the even neighbour, record 2
+      {109, 144},     // 1.51 records: record 3
+      {107, 72},      // 1.49 records: record 2, over the tail
+  };
+  for (const Case& c : cases) EXPECT_EQ(AppendOffset(c.length), c.offset) << c.length;
+}
+
+class ScoresFileOnDisk : public ::testing::Test {
+ protected:
+  void Append(const ScoreRecord& record) {
+    RecordFile file(kScoresFileName);
+    WriteNextScoreRecord(file, record);
+  }
+  std::string Scores() const { return folder.Read("Scores"); }
+
+  TestFolder folder{TestFolder::Data::kNone};
+};
+
+TEST_F(ScoresFileOnDisk, FirstRecordCreatesTheFileWithExactly72Bytes) {
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Scores"));
+  Append(ExampleRecord());
+  EXPECT_EQ(Scores(), RecordBytes(ExampleRecord()));
+}
+
+TEST_F(ScoresFileOnDisk, TenthRecordIsWrittenAtOffset648) {
+  for (std::int32_t n = 1; n <= 10; ++n) Append(RecordWithScore(5, n));
+  const std::string scores = Scores();
+  ASSERT_EQ(scores.size(), 720u);
+  EXPECT_EQ(scores.substr(648), RecordBytes(RecordWithScore(5, 10)));
+  const auto records = ReadScoreRecords();
+  ASSERT_EQ(records.size(), 10u);
+  for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].score, static_cast<int>(i) + 1);
+}
+
+TEST_F(ScoresFileOnDisk, A150ByteFileReadsTwoRecordsAndGetsItsNextOneAtOffset144) {
+  const std::string two = RecordBytes(RecordWithScore(5, 1)) + RecordBytes(RecordWithScore(5, 2));
+  folder.Write("Scores", two + "tail!!");
+  EXPECT_EQ(ReadScoreRecords().size(), 2u);
+  Append(RecordWithScore(5, 3));
+  EXPECT_EQ(Scores(), two + RecordBytes(RecordWithScore(5, 3)));
+}
+
+TEST_F(ScoresFileOnDisk, AFileNamedInCapitalsIsTheScoresFile) {
+  folder.Write("SCORES", RecordBytes(RecordWithScore(7, 1)));
+  Append(RecordWithScore(7, 2));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Scores"));
+  EXPECT_EQ(folder.Read("SCORES").size(), 144u);
+  EXPECT_EQ(ReadScoreRecords().size(), 2u);
+}
+
+TEST_F(ScoresFileOnDisk, AMissingFileReadsAsNoRecordsAndIsCreatedEmpty) {
+  EXPECT_TRUE(ReadScoreRecords().empty());
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Scores"));
+  EXPECT_EQ(Scores(), "");
+}
+
+TEST_F(ScoresFileOnDisk, ADamagedFileIsReadWithoutReadingPastItsEnd) {
+  ScoreRecordBytes nonsense{};
+  nonsense.fill(0xFF);  // lesson -1, score -1, seconds a NaN, characters 0xFF
+  const std::string damaged = RecordBytes(ExampleRecord()) + Bytes(nonsense) + std::string(71, '\x01');
+  folder.Write("Scores", damaged);
+  const auto records = ReadScoreRecords();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].lesson, -1);
+  EXPECT_EQ(records[1].score, -1);
+  // The line of a nonsense record is still one printable line.
+  const std::string line = ScoreLine(records[1]);
+  EXPECT_GE(line.size(), 75u);
+}
+
+TEST_F(ScoresFileOnDisk, AFailedAppendIsARunTimeErrorAndLeavesEarlierRecordsIntact) {
+  Append(RecordWithScore(5, 1));
+  const std::string before = Scores();
+  {
+    // Room for the first record and part of a second: a full disk in the middle of a write.
+    const FileSizeLimit limit(100);
+    try {
+      Append(RecordWithScore(5, 2));
+      ADD_FAILURE() << "the append should have failed";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.code(), error_code::kDiskFull);
+    }
+  }
+  EXPECT_EQ(Scores(), before);
+}
+
+TEST_F(ScoresFileOnDisk, AScoresNameThatIsAFolderIsARunTimeError) {
+  std::filesystem::create_directory(folder.Path() / "Scores");
+  EXPECT_THROW(ReadScoreRecords(), RunTimeError);
+}
+
+TEST(NumberFormats, RightAlignedAndRoundedToTheDecimalsShown) {
+  struct Case {
+    double value;
+    const char* format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {5, "###", "  5"},          {85, "###.#", " 85.0"},       {100, "###.#", "100.0"},
+      {57, "######", "    57"},   {0.5, "##.##", " 0.50"},      {85.333, "###.##", " 85.33"},
+      {0.5, "#.##", "0.50"},      {0.175f, "#.##", "0.17"},     {0.0, "#.##", "0.00"},
+      {-5, "###", " -5"},         {99.96, "###.#", "100.0"},    {1.0 / 3.0, "##.##", " 0.33"},
+      // Too wide for the format: printed in full after a "%".
+      {1000, "###", "%1000"},     {1234567, "######", "%1234567"}, {12.5, "#.##", "%12.50"},
+      {999.96, "###.#", "%1000.0"}, {-100, "###", "%-100"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.value, c.format), c.text) << c.value << " " << c.format;
+}
+
+TEST(ScoreLines, ExampleRecordRendersAs75Characters) {
+  const std::string line = ScoreLine(ExampleRecord());
+  EXPECT_EQ(line, "  5   03-07-96     14:05      85.0      20       57     0.50       QZ      ");
+  EXPECT_EQ(line.size(), 75u);
+  EXPECT_EQ(kScoreColumnHeader.size(), 80u);
+}
+
+TEST(ScoreLines, FormatScoreLinePrintsTheLineWithALineEnd) {
+  HeadlessHost host;
+  Keyfox k(host);
+  k.screen.Locate(5, 1);
+  FormatScoreLine(k, ExampleRecord());
+  FormatScoreLine(k, RecordWithScore(12, 1234567));
+  EXPECT_EQ(RowText(k.screen, 5), Row("  5   03-07-96     14:05      85.0      20       57     0.50       QZ      "));
+  EXPECT_EQ(RowText(k.screen, 6), Row(" 12   03-07-96     14:05      85.0      20   %1234567     0.50       QZ      "));
+  EXPECT_EQ(k.screen.CursorRow(), 7);
+  EXPECT_EQ(k.screen.CursorCol(), 1);
+}
+
+TEST(ScoreLines, NonsenseRecordsStillRender) {
+  ScoreRecord record = ExampleRecord();
+  record.lesson = std::numeric_limits<std::int16_t>::min();
+  record.score = std::numeric_limits<std::int32_t>::min();
+  record.secondsPerCharacter = std::numeric_limits<float>::infinity();
+  const std::string line = ScoreLine(record);
+  EXPECT_EQ(line.substr(0, 7), "%-32768");
+  EXPECT_NE(line.find("%-2147483648"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace keyfox

@@ -1,0 +1,199 @@
+// The lessons: the lesson table, the lesson menu with its pages and the lesson screen,
+// driven end to end on the headless host.
+
+#include "training/lessons.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "morse/morse_table.h"
+#include "platform/headless/sim_session.h"
+#include "shell/keyfox.h"
+#include "support/screen_text.h"
+#include "support/test_folder.h"
+
+namespace keyfox {
+namespace {
+
+using testing::Row;
+using testing::RowAt;
+using testing::RowText;
+using testing::TestFolder;
+
+using Rows = std::vector<std::string>;
+
+// Places a text into a row at a column (1-based), over what stands there.
+std::string Overlay(std::string row, int col, std::string_view text) {
+  row.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+  return row;
+}
+
+TEST(LessonTable, NumbersRunFrom1To27InOrder) {
+  for (int n = 1; n <= kLessonCount; ++n) EXPECT_EQ(LessonByNumber(n).number, n);
+}
+
+TEST(LessonTable, SetsHoldSendableCharactersEachAtMostOnce) {
+  MorseTable table;
+  BuildMorseTable(table);
+  for (const Lesson& lesson : kLessons) {
+    if (lesson.number == kSpecialSignalsLessonNumber) continue;
+    std::set<char> seen;
+    for (const char c : lesson.characterSet) {
+      const bool allowed = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("\".,?=-):;'/$").find(c) != std::string_view::npos;
+      EXPECT_TRUE(allowed) << "lesson " << lesson.number << " '" << c << "'";
+      EXPECT_TRUE(seen.insert(c).second) << "lesson " << lesson.number << " repeats '" << c << "'";
+      EXPECT_FALSE(table[static_cast<std::size_t>(c)].empty()) << "lesson " << lesson.number << " '" << c << "'";
+    }
+  }
+}
+
+TEST(LessonTable, TextsAndSetsThatDifferFromEachOther) {
+  EXPECT_EQ(LessonByNumber(10).characterSet, "0123456789");
+  EXPECT_EQ(LessonByNumber(15).characterSet, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+  EXPECT_EQ(LessonByNumber(16).text, "PUNCTUATION MARKS ;:'\"");
+  EXPECT_EQ(LessonByNumber(16).characterSet, "\":;'");
+  EXPECT_EQ(LessonByNumber(21).text, "PUNCTUATION MARKS .;/\" AND LETTERS CFR");
+  EXPECT_EQ(LessonByNumber(22).characterSet.find('"'), std::string_view::npos);
+  EXPECT_EQ(LessonByNumber(26).characterSet.size(), 48u);
+  for (const char c : std::string_view("PQXYZ")) {
+    EXPECT_EQ(LessonByNumber(12).characterSet.find(c), std::string_view::npos) << c;
+    EXPECT_NE(LessonByNumber(13).characterSet.find(c), std::string_view::npos) << c;
+  }
+  EXPECT_EQ(LessonByNumber(27).text, "SPECIAL SIGNALS");
+  EXPECT_TRUE(LessonByNumber(27).characterSet.empty());
+}
+
+class LessonScreens : public ::testing::Test {
+ protected:
+  Rows Screen() const {
+    Rows rows;
+    for (int row = 1; row <= kScreenRows; ++row) rows.push_back(RowText(sim->State().screen, row));
+    return rows;
+  }
+  std::string At(int row) const { return RowText(sim->State().screen, row); }
+  void Run(const std::string& command) { ASSERT_EQ(sim->Command(command), "ok") << command; }
+  void ToLessonMenu() {
+    Run("type x");
+    Run("type 1");
+  }
+
+  TestFolder folder;
+  std::unique_ptr<SimSession> sim = std::make_unique<SimSession>();
+};
+
+TEST_F(LessonScreens, PageOneOfTheLessonMenu) {
+  ToLessonMenu();
+  Rows expected(kScreenRows, Row(""));
+  expected[0] = RowAt(24, "************ LESSONS ************");
+  const char* texts[] = {"EISH5", "TMO0", "EHIMOST05", "AUV4", "AEHIMOSTUV045", "NDB6", "ABDEHIMNOSTUV0456",
+                         "AWJ1NG9", "ABDEGHIJMNOSTUVW145690"};
+  for (int k = 1; k <= 9; ++k) {
+    expected[static_cast<std::size_t>(2 + 2 * (k - 1))] =
+        RowAt(6, " " + std::to_string(k) + "   LESSON # " + std::to_string(k) + "  ( " + texts[k - 1] + " )");
+  }
+  expected[20] = RowAt(7, "PRESS F6 FOR ADDITIONAL LESSONS");
+  expected[22] = RowAt(4, "MAIN SCREEN F12" + std::string(26, ' ') + "ENTER CHOICE (1 TO 9)");
+  EXPECT_EQ(Screen(), expected);
+  EXPECT_EQ(sim->Command("cursor"), "23 66 visible 6 8");
+  EXPECT_EQ(NavStateName(sim->State().navState), "SelectLesson");
+  EXPECT_EQ(sim->State().training.pageTexts[1], "EISH5");
+}
+
+TEST_F(LessonScreens, F6TurnsThePagesAndAfterTheThirdShowsTheMainMenu) {
+  ToLessonMenu();
+  Run("key F6");
+  EXPECT_EQ(At(3), RowAt(6, " 1   LESSON # 10  ( ALL NUMBERS )"));
+  EXPECT_EQ(At(15), RowAt(6, " 7   LESSON # 16  ( PUNCTUATION MARKS ;:'\" )"));
+  Run("key F6");
+  EXPECT_EQ(At(3), RowAt(6, " 1   LESSON # 19  ( PUNCTUATION MARKS $)-= )"));
+  EXPECT_EQ(At(19), RowAt(6, " 9   LESSON # 27  ( SPECIAL SIGNALS )"));
+  Run("key F6");
+  EXPECT_EQ(NavStateName(sim->State().navState), "MAIN");
+  EXPECT_EQ(At(8), RowAt(4, "1. LESSONS"));
+  Run("type 1");
+  EXPECT_EQ(At(3), RowAt(6, " 1   LESSON # 1  ( EISH5 )"));
+}
+
+TEST_F(LessonScreens, KeysOtherThanTheChoicesAreDroppedOnTheMenu) {
+  ToLessonMenu();
+  const Rows before = Screen();
+  Run("type 0a ");
+  Run("key Esc Up F1 F8");
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(NavStateName(sim->State().navState), "SelectLesson");
+  Run("key F12");
+  EXPECT_EQ(NavStateName(sim->State().navState), "MAIN");
+}
+
+TEST_F(LessonScreens, TheLessonScreenAsksForTheGroupSize) {
+  ToLessonMenu();
+  Run("key F6");
+  Run("type 7");  // lesson 16
+  Rows expected(kScreenRows, Row(""));
+  expected[1] = RowAt(20, "************** LESSON # 16 ***************");
+  expected[3] = RowAt(29, "PUNCTUATION MARKS ;:'\"");
+  expected[6] = RowAt(4, "TEST CHARACTERS ARE:");
+  expected[7] = RowAt(53, "SPACE MULTIPLIER  3 ");
+  expected[8] = RowAt(4, "\":;'");
+  expected[9] = RowAt(66, "WPM  20 ");
+  expected[11] = Overlay(RowAt(4, "HOW MANY CHARACTERS DO"), 65, "TONE  1100 ");
+  expected[12] = RowAt(4, "YOU WANT SENT AT A TIME ? ");
+  const char* help[] = {"PRESS F1 TO END AND RECORD THIS EXERCISE (automatic when count reaches 100).",
+                        "PRESS F4 TO CHANGE SPACE MULTIPLIER FROM 1 TO 50. 3 is normal",
+                        "PRESS F5 TO HAVE CHARACTERS BEING SENT DISPLAYED",
+                        "PRESS F8 TO CHANGE NUMBER OF CHARACTERS SENT AT A TIME",
+                        "PRESS F9 TO CHANGE WPM",
+                        "PRESS F10 TO CHANGE TONE",
+                        "PRESS F11 TO SEE MORSE CODE TABLE",
+                        "PRESS F12 TO RETURN TO MAIN SCREEN"};
+  for (std::size_t i = 0; i < 8; ++i) expected[16 + i] = RowAt(4, help[i]);
+  EXPECT_EQ(Screen(), expected);
+  EXPECT_EQ(NavStateName(sim->State().navState), "RunLesson");
+  EXPECT_EQ(sim->State().test.lessonNumber, 16);
+  EXPECT_EQ(sim->State().test.characterSet, "\":;'");
+  EXPECT_EQ(sim->State().test.wordBaseIndex, 0);
+}
+
+TEST_F(LessonScreens, Page2Key1IsLesson10WithTheDigits) {
+  ToLessonMenu();
+  Run("key F6");
+  Run("type 1");
+  EXPECT_EQ(At(2), RowAt(20, "************** LESSON # 10 ***************"));
+  EXPECT_EQ(At(4), RowAt(34, "ALL NUMBERS"));
+  EXPECT_EQ(At(9), RowAt(4, "0123456789"));
+  EXPECT_EQ(sim->State().test.characterSet, "0123456789");
+}
+
+TEST_F(LessonScreens, Lesson27ShowsItsScreenWithoutF8AndWaits) {
+  ToLessonMenu();
+  Run("key F6");
+  Run("key F6");
+  Run("type 9");
+  EXPECT_EQ(At(2), RowAt(20, "************** LESSON # 27 ***************"));
+  EXPECT_EQ(At(4), RowAt(32, "SPECIAL SIGNALS"));
+  EXPECT_EQ(At(17), Row(""));
+  EXPECT_EQ(At(18), RowAt(4, "PRESS F1 TO END AND RECORD THIS EXERCISE (automatic when count reaches 100)."));
+  EXPECT_EQ(At(21), RowAt(4, "PRESS F9 TO CHANGE WPM"));
+  EXPECT_EQ(At(24), RowAt(4, "PRESS F12 TO RETURN TO MAIN SCREEN"));
+  EXPECT_FALSE(sim->State().traps.IsEnabled(8));
+  EXPECT_TRUE(sim->State().traps.IsEnabled(1));
+  // Keys, F8 among them, change nothing; nothing is sent.
+  const Rows before = Screen();
+  sim->Host().TakeSounds();
+  Run("type abc");
+  Run("key F8 Enter");
+  EXPECT_EQ(Screen(), before);
+  EXPECT_TRUE(sim->Host().TakeSounds().empty());
+  // F1 has nothing to record and leads to the main menu.
+  Run("key F1");
+  EXPECT_EQ(NavStateName(sim->State().navState), "MAIN");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Scores"));
+}
+
+}  // namespace
+}  // namespace keyfox
