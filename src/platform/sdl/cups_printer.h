@@ -1,0 +1,31 @@
+#pragma once
+// The printer on the desktop: the lines of one print job are collected and handed to the
+// default CUPS destination as one plain-text document, each line ended by CR LF as the
+// PC's parallel printer got them.
+
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace keyfox {
+
+// One line as the job carries it: followed by CR LF.
+std::string PrintJobLine(std::string_view line);
+
+class CupsPrinter {
+ public:
+  // Takes one line for the current job. A printer counts as not ready when CUPS has no
+  // default destination (looked up at the first line of every job).
+  PrinterStatus PrintLine(std::string_view line);
+  // Sends the job; a failure is reported on standard error, since the program has
+  // finished printing by then. An empty job sends nothing.
+  void EndPrintJob();
+
+ private:
+  std::string job_;
+  bool destinationChecked_ = false;
+  bool ready_ = false;
+};
+
+}  // namespace keyfox

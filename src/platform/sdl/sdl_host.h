@@ -1,0 +1,76 @@
+#pragma once
+// The host on a Linux desktop: an SDL window that presents the emulated screen, the
+// desktop's keyboard, an SDL audio device for the tone generator, the local clock and a
+// CUPS printer. It only presents and collects; the program decides everything.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+
+#include "platform/host.h"
+#include "platform/sdl/cups_printer.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_presenter.h"
+
+namespace keyfox {
+
+// Thrown out of the host's waiting calls once the user has closed the window. It is not
+// an std::exception, so the program's error handling lets it pass to main, which ends
+// the program at once. Every file is written whole by the operation that writes it, so
+// nothing stored is lost.
+struct WindowClosed {};
+
+// The clock reading of a moment in local time.
+ClockReading LocalClockReading(std::chrono::system_clock::time_point moment);
+
+class SdlHost final : public Host {
+ public:
+  // Opens the window and the sound; throws std::runtime_error when there is no display.
+  SdlHost();
+  ~SdlHost() override = default;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void AttachScreen(const Screen& screen) override { presenter_.Attach(screen); }
+  std::optional<Key> TakeKey() override;
+  void Idle() override;
+  void PlayTone(double hz, double ticks) override { Play(hz, ticks); }
+  void PlaySilence(double ticks) override { Play(0, ticks); }
+  ClockReading Now() override { return LocalClockReading(std::chrono::system_clock::now()); }
+  PrinterStatus PrintLine(std::string_view line) override { return printer_.PrintLine(line); }
+  void EndPrintJob() override { printer_.EndPrintJob(); }
+
+ private:
+  // SDL's video and events, started before everything that needs them and ended after.
+  struct SdlVideo {
+    SdlVideo();
+    ~SdlVideo();
+  };
+
+  void Play(double hz, double ticks);
+  // Handles the events that are waiting.
+  void PollEvents();
+  void HandleEvent(const SDL_Event& event);
+  // Sleeps until an event arrives or the given time (host seconds) comes.
+  void WaitUntil(double seconds);
+  // Presents the screen when it changed or a blink is due.
+  void PresentIfDue();
+  // True when the program has to stop here; throws WindowClosed unless it is already
+  // on its way out.
+  bool StopForClose();
+  double Seconds() const;
+
+  SdlVideo video_;
+  std::uint64_t origin_;
+  Presenter presenter_;
+  std::uint32_t soundStartedEvent_;
+  SdlAudio audio_;
+  CupsPrinter printer_;
+  std::deque<Key> keys_;
+  bool closed_ = false;
+  double lastPresent_ = -1;
+};
+
+}  // namespace keyfox

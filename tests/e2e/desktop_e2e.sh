@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop program: runs the real keyfox under Xvfb with SDL's
+# disk audio driver writing the sound to a file, types through the title screen into
+# the main menu and compares a screenshot of it with keyfox-sim's rendering of the same
+# screen, then goes on into lesson 4 and checks the lengths of the dits, dahs and gaps
+# it sends in the captured sound, and finally ends the program the way closing the
+# window does.
+#
+#   tests/e2e/desktop_e2e.sh BUILD/keyfox BUILD/keyfox-sim
+#
+# Installs Xvfb, xdotool and ImageMagick when they are missing; skips (exit 0) with a
+# message only when that cannot be done.
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 KEYFOX KEYFOX_SIM" >&2
+  exit 2
+fi
+KEYFOX=$(realpath "$1")
+SIM=$(realpath "$2")
+HERE=$(dirname "$(realpath "$0")")
+DATA=$(realpath "$HERE/../../data")
+TOOL="$HERE/e2e_tool.py"
+
+say() { echo "desktop e2e: $*"; }
+skip() { say "SKIPPED: $*"; exit 0; }
+fail() { say "FAILED: $*"; exit 1; }
+
+# --- what the test needs --------------------------------------------------------------
+missing_packages() {
+  local packages=()
+  command -v Xvfb >/dev/null || packages+=(xvfb)
+  command -v xdotool >/dev/null || packages+=(xdotool)
+  command -v import >/dev/null || packages+=(imagemagick)
+  echo "${packages[@]}"
+}
+packages=$(missing_packages)
+if [[ -n "$packages" ]]; then
+  if [[ $(id -u) -eq 0 ]]; then
+    SUDO=()
+  elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    SUDO=(sudo -n)
+  else
+    skip "needs $packages and cannot install them (not root, no sudo)"
+  fi
+  say "installing $packages"
+  if ! { "${SUDO[@]}" apt-get update -qq && DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq $packages; } >/dev/null 2>&1; then
+    skip "could not install $packages with apt-get"
+  fi
+  [[ -z $(missing_packages) ]] || skip "still missing $(missing_packages) after installing"
+fi
+command -v python3 >/dev/null || skip "needs python3"
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+KEYFOX_PID=""
+cleanup() {
+  [[ -n "$KEYFOX_PID" ]] && kill "$KEYFOX_PID" 2>/dev/null || true
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# --- a display of our own -----------------------------------------------------------
+for number in $(seq 91 130); do
+  [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
+  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$number"
+  for _ in $(seq 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  kill "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
+done
+[[ -n "$XVFB_PID" ]] || fail "could not start Xvfb"
+say "Xvfb on $DISPLAY"
+
+# --- the program, with its sound going to a file ---------------------------------------
+mkdir "$WORK/run" "$WORK/sim"
+cp "$DATA"/* "$WORK/run/"
+cp "$DATA"/* "$WORK/sim/"
+CAPTURE="$WORK/capture.raw"
+(
+  cd "$WORK/run"
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$CAPTURE" KEYFOX_AUDIO_INFO=1 exec "$KEYFOX" >"$WORK/keyfox.out" 2>"$WORK/keyfox.err"
+) &
+KEYFOX_PID=$!
+
+WINDOW=""
+for _ in $(seq 100); do
+  WINDOW=$(xdotool search --onlyvisible --name '^Keyfox$' 2>/dev/null | head -1 || true)
+  [[ -n "$WINDOW" ]] && break
+  kill -0 "$KEYFOX_PID" 2>/dev/null || { cat "$WORK/keyfox.err"; fail "keyfox ended at start-up"; }
+  sleep 0.1
+done
+[[ -n "$WINDOW" ]] || fail "no window titled Keyfox appeared"
+xdotool windowfocus --sync "$WINDOW"
+
+# The sound format as the device took it, e.g. "keyfox: audio disk 48000 Hz f32le 1 ch 256 frames".
+read -r RATE FORMAT CHANNELS < <(sed -n 's/^keyfox: audio disk \([0-9]*\) Hz \([a-z0-9]*\) \([0-9]*\) ch.*/\1 \2 \3/p' "$WORK/keyfox.err") || true
+[[ -n "${RATE:-}" ]] || { cat "$WORK/keyfox.err"; fail "keyfox did not report its disk audio format"; }
+say "sound captured as $FORMAT, $CHANNELS channel(s), $RATE Hz"
+
+keys() { xdotool key --delay 150 "$@"; }
+type_text() { xdotool type --delay 150 "$1"; }
+
+# --- title screen to main menu, then the picture --------------------------------------
+sleep 1
+keys space
+sleep 1.5
+import -window "$WINDOW" -depth 8 "ppm:$WORK/menu.ppm"
+CURSOR=$(cd "$WORK/sim" && printf 'key Space\nimage %s\ncursor\nquit\n' "$WORK/menu-sim.ppm" | "$SIM" | sed -n 3p)
+read -r CURSOR_ROW CURSOR_COL _ <<<"$CURSOR"
+python3 "$TOOL" screen "$WORK/menu.ppm" "$WORK/menu-sim.ppm" --cursor "$CURSOR_ROW" "$CURSOR_COL" ||
+  fail "the main menu in the window differs from the headless rendering"
+
+# Waiting on the menu must not keep a core busy (the figure is shown, not judged: under
+# Xvfb every blink of the cursor is drawn by software).
+CLOCK_TICKS=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$KEYFOX_PID/stat"; }
+sleep 6  # past the rest of the audio device
+before=$(cpu_ticks)
+sleep 5
+after=$(cpu_ticks)
+say "CPU while waiting on the main menu: $(awk -v t=$((after - before)) -v hz="$CLOCK_TICKS" 'BEGIN { printf "%.2f %%", 100 * t / hz / 5 }')"
+
+# --- a lesson: the sound ------------------------------------------------------------
+# Main menu 1: the lessons; 4: lesson 4 (AUV4: every one of its characters has dits and
+# dahs, whatever the draw); five characters at a time; any key to begin. Each group is
+# answered wrong, so it is sent again.
+type_text 1
+sleep 0.5
+type_text 4
+sleep 0.5
+type_text 5
+keys Return
+sleep 0.5
+keys space
+for _ in 1 2 3; do
+  sleep 6
+  type_text eeeee
+done
+sleep 6
+
+# --- closing: the program ends at once and cleanly ------------------------------------
+# Without a window manager there is no close button to press; SDL turns the termination
+# signal into the same quit event as a closed window.
+kill -TERM "$KEYFOX_PID"
+status=0
+for _ in $(seq 30); do
+  kill -0 "$KEYFOX_PID" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$KEYFOX_PID" 2>/dev/null; then fail "keyfox did not end within 3 s of being closed"; fi
+wait "$KEYFOX_PID" || status=$?
+KEYFOX_PID=""
+[[ $status -eq 0 ]] || { cat "$WORK/keyfox.err"; fail "keyfox ended with status $status when closed"; }
+for setting in WPM TONE DELAY; do
+  [[ $(stat -c %s "$WORK/run/$setting" 2>/dev/null || echo 0) -ge 2 ]] || fail "the settings file $setting is missing after closing"
+done
+say "keyfox ended cleanly when closed, its settings files intact"
+
+python3 "$TOOL" audio "$CAPTURE" --rate "$RATE" --format "$FORMAT" --channels "$CHANNELS" \
+  --settings "$WORK/run" --min-tones 20 --require-dah || fail "the lesson's sound has wrong lengths"
+say "passed"

@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Checks for the desktop end-to-end test (standard library only).
+
+  e2e_tool.py screen SHOT.ppm SIM.ppm [--cursor ROW COL]
+      Compares a screenshot of the Keyfox window with the headless rendering of the same
+      screen (640x350). The window shows the picture stretched over its largest 4:3 area;
+      each emulated pixel is read at the middle of the area it covers. The cell under the
+      cursor is left out, because the cursor blinks.
+
+  e2e_tool.py audio CAPTURE.raw --rate HZ --format f32le|s16le [--channels N]
+              [--settings DIR] [--min-tones N] [--require-dah] [--silent]
+      Finds the tones in a raw capture and checks that dits, dahs, the gaps inside a
+      character and the gaps between characters have the lengths the sending settings
+      give (speed, space multiplier and tone from the files WPM, DELAY and TONE in DIR,
+      the program's defaults where they are missing), within a millisecond.
+      With --silent it checks that the capture holds no sound at all.
+"""
+
+import argparse
+import struct
+import sys
+
+TICKS_PER_SECOND = 18.2
+TOLERANCE_MS = 1.0
+DEFAULTS = {"WPM": 20, "DELAY": 3, "TONE": 1100}
+
+
+def f32(value):
+    """The value rounded to single precision, as the program computes its lengths."""
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+# ------------------------------------------------------------------ screen comparison
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        raise SystemExit(f"{path}: not an 8-bit binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[pos + 1:pos + 1 + width * height * 3]
+    if len(pixels) != width * height * 3:
+        raise SystemExit(f"{path}: short pixel data")
+    return width, height, pixels
+
+
+def four_three_area(width, height):
+    """The largest centred 4:3 area, as the desktop host computes it."""
+    fitted_w = min(width, height * 4 // 3)
+    fitted_h = min(height, width * 3 // 4)
+    return (width - fitted_w) // 2, (height - fitted_h) // 2, fitted_w, fitted_h
+
+
+def compare_screen(args):
+    shot_w, shot_h, shot = read_ppm(args.shot)
+    sim_w, sim_h, sim = read_ppm(args.sim)
+    if (sim_w, sim_h) != (640, 350):
+        raise SystemExit(f"{args.sim}: expected 640x350, got {sim_w}x{sim_h}")
+    ax, ay, aw, ah = four_three_area(shot_w, shot_h)
+    skip = None
+    if args.cursor:
+        row, col = args.cursor
+        skip = ((col - 1) * 8, (row - 1) * 14)
+    mismatches, first = 0, None
+    for y in range(sim_h):
+        sy = ay + (2 * y + 1) * ah // (2 * sim_h)
+        for x in range(sim_w):
+            if skip and skip[0] <= x < skip[0] + 8 and skip[1] <= y < skip[1] + 14:
+                continue
+            sx = ax + (2 * x + 1) * aw // (2 * sim_w)
+            a = shot[(sy * shot_w + sx) * 3:(sy * shot_w + sx) * 3 + 3]
+            b = sim[(y * sim_w + x) * 3:(y * sim_w + x) * 3 + 3]
+            if a != b:
+                mismatches += 1
+                if first is None:
+                    first = (x, y, a.hex(), b.hex())
+    print(f"screen: window {shot_w}x{shot_h}, picture area {aw}x{ah} at ({ax},{ay}); "
+          f"{mismatches} of {sim_w * sim_h} pixels differ")
+    if mismatches:
+        x, y, a, b = first
+        print(f"screen: first difference at pixel ({x},{y}): window #{a}, headless #{b}")
+        return 1
+    return 0
+
+
+# ------------------------------------------------------------------ audio analysis
+
+def read_samples(path, fmt, channels):
+    with open(path, "rb") as f:
+        data = f.read()
+    code, size = {"f32le": ("<f", 4), "s16le": ("<h", 2)}[fmt]
+    frame = size * channels
+    count = len(data) // frame
+    values = struct.unpack(f"<{count * channels}{code[1]}", data[:count * frame])
+    return values[::channels]
+
+
+def read_setting(directory, name):
+    """Record 1 of a settings file: a little-endian 16-bit integer; the default if absent."""
+    if directory:
+        try:
+            with open(f"{directory}/{name}", "rb") as f:
+                record = f.read(2)
+            if len(record) == 2:
+                return struct.unpack("<h", record)[0]
+        except FileNotFoundError:
+            pass
+    return DEFAULTS[name]
+
+
+def find_tones(samples, rate):
+    """(first, end) sample ranges of the tones: runs of non-zero samples. Silence is exact
+    zeros; a tone touches zero at most one sample at a time, so zero runs shorter than a
+    millisecond stay inside it."""
+    bridge = rate // 1000
+    tones, start, last_nonzero = [], None, None
+    for i, s in enumerate(samples):
+        if s != 0:
+            if start is None:
+                start = i
+            elif i - last_nonzero > bridge:
+                tones.append((start, last_nonzero + 1))
+                start = i
+            last_nonzero = i
+    if start is not None:
+        tones.append((start, last_nonzero + 1))
+    return tones
+
+
+def sign_changes(samples, first, end):
+    changes = 0
+    for i in range(first + 1, end):
+        changes += (samples[i - 1] < 0) != (samples[i] < 0)
+    return changes
+
+
+def check_audio(args):
+    samples = read_samples(args.capture, args.format, args.channels)
+    rate = args.rate
+    seconds = len(samples) / rate
+    tones = find_tones(samples, rate)
+    if args.silent:
+        print(f"audio: {seconds:.2f} s captured, {len(tones)} tones")
+        return 0 if not tones else 1
+
+    wpm = read_setting(args.settings, "WPM")
+    multiplier = read_setting(args.settings, "DELAY")
+    tone_hz = read_setting(args.settings, "TONE")
+    dit = f32(f32(18.1818) / wpm)
+    to_ms = lambda ticks: ticks / TICKS_PER_SECOND * 1000
+    expected = {
+        "dit": to_ms(dit),
+        "dah": to_ms(f32(3 * dit)),
+        "element gap": to_ms(dit),
+        "character gap": to_ms(dit) + to_ms(f32(multiplier * dit)),
+    }
+    print(f"audio: {seconds:.2f} s captured at {rate} Hz; settings {wpm} WPM, multiplier {multiplier}, "
+          f"tone {tone_hz} Hz")
+    print("audio: expected " + ", ".join(f"{k} {v:.3f} ms" for k, v in expected.items()))
+
+    measured = {name: [] for name in expected}
+    failures = []
+
+    def classify(length_ms, names, what, allow_longer=False):
+        for name in names:
+            if abs(length_ms - expected[name]) <= TOLERANCE_MS:
+                measured[name].append(length_ms)
+                return
+        if allow_longer and length_ms > expected[names[-1]] + TOLERANCE_MS:
+            return  # the program waited for the user between two sends
+        failures.append(f"{what} of {length_ms:.3f} ms fits none of {', '.join(names)}")
+
+    for n, (first, end) in enumerate(tones):
+        length_ms = (end - first) * 1000 / rate
+        classify(length_ms, ["dit", "dah"], f"tone {n + 1} at {first / rate:.3f} s")
+        hz = sign_changes(samples, first, end) / 2 / ((end - first) / rate)
+        if abs(hz - tone_hz) > max(0.02 * tone_hz, 1000 / expected["dit"]):
+            failures.append(f"tone {n + 1} at {first / rate:.3f} s sounds at {hz:.0f} Hz")
+    for n in range(1, len(tones)):
+        gap_ms = (tones[n][0] - tones[n - 1][1]) * 1000 / rate
+        classify(gap_ms, ["element gap", "character gap"], f"gap before tone {n + 1}", allow_longer=True)
+
+    for name, values in measured.items():
+        if values:
+            worst = max(abs(v - expected[name]) for v in values)
+            print(f"audio: {len(values):3d} x {name:13s} worst deviation {worst:.3f} ms")
+        else:
+            print(f"audio:   0 x {name}")
+    if len(tones) < args.min_tones:
+        failures.append(f"only {len(tones)} tones, at least {args.min_tones} wanted")
+    if args.require_dah and not measured["dah"]:
+        failures.append("no dah heard")
+    if args.min_tones and not measured["character gap"]:
+        failures.append("no gap between two characters heard")
+    for failure in failures:
+        print("audio: FAIL " + failure)
+    return 1 if failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="command", required=True)
+    screen = sub.add_parser("screen")
+    screen.add_argument("shot")
+    screen.add_argument("sim")
+    screen.add_argument("--cursor", nargs=2, type=int, metavar=("ROW", "COL"))
+    audio = sub.add_parser("audio")
+    audio.add_argument("capture")
+    audio.add_argument("--rate", type=int, required=True)
+    audio.add_argument("--format", choices=["f32le", "s16le"], required=True)
+    audio.add_argument("--channels", type=int, default=1)
+    audio.add_argument("--settings")
+    audio.add_argument("--min-tones", type=int, default=0)
+    audio.add_argument("--require-dah", action="store_true")
+    audio.add_argument("--silent", action="store_true")
+    args = parser.parse_args()
+    return compare_screen(args) if args.command == "screen" else check_audio(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
