@@ -8,7 +8,7 @@
 #
 #   tests/e2e/desktop_e2e.sh BUILD/keyfox BUILD/keyfox-sim
 #
-# Installs Xvfb, xdotool and ImageMagick when they are missing; skips (exit 0) with a
+# Installs Xvfb, xdotool, ImageMagick and Python 3 when they are missing; skips (exit 0) with a
 # message only when that cannot be done.
 set -euo pipefail
 
@@ -32,6 +32,7 @@ missing_packages() {
   command -v Xvfb >/dev/null || packages+=(xvfb)
   command -v xdotool >/dev/null || packages+=(xdotool)
   command -v import >/dev/null || packages+=(imagemagick)
+  command -v python3 >/dev/null || packages+=(python3)
   echo "${packages[@]}"
 }
 packages=$(missing_packages)
@@ -49,7 +50,6 @@ if [[ -n "$packages" ]]; then
   fi
   [[ -z $(missing_packages) ]] || skip "still missing $(missing_packages) after installing"
 fi
-command -v python3 >/dev/null || skip "needs python3"
 
 WORK=$(mktemp -d)
 XVFB_PID=""
