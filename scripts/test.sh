@@ -8,7 +8,12 @@ source "$repo/scripts/deps.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev
 cmake -S "$repo" -B "$repo/build" -DKEYFOX_TESTS=ON >/dev/null
 cmake --build "$repo/build" -j"$(nproc)"
-ctest --test-dir "$repo/build" --output-on-failure -j"$(nproc)"
-if [ -f "$repo/tests/e2e/desktop_e2e.sh" ]; then
-  bash "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
-fi
+
+log="$repo/build/ctest.log"
+ctest --test-dir "$repo/build" --output-on-failure -j"$(nproc)" | tee "$log"
+total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+failed=$(sed -n 's/.*, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n 1)
+
+bash "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
+# ctest has stopped the script already if anything failed; the desktop test adds one.
+echo "all: $((total - failed + 1)) passed, ${failed} failed"
