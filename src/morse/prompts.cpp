@@ -131,6 +131,50 @@ void AskAt(Keyfox& k, int row, int col, std::string_view question) {
   k.screen.Print(question);
 }
 
+// The speed and tone prompts: one value of the panel asked for in place. They differ
+// only in where they stand, what they hold and what they accept.
+struct PanelPrompt {
+  int heldKey;
+  int row;
+  int panelDigitsColumn;  // where the panel's value is blanked first
+  int questionColumn;
+  std::string_view question;
+  int maxDigits;
+  OtherKeys otherKeys;
+  int lowest;
+  int highest;
+  std::int16_t SendingSettings::*setting;
+  StoredSetting stored;
+};
+
+constexpr PanelPrompt kSpeedPrompt{kF10, 10, 71, 60, "ENTER WPM    ", 2, OtherKeys::kRestart,
+                                   kLowestSpeed, kHighestSpeed, &SendingSettings::speed, StoredSetting::kSpeed};
+// Letters and other keys are passed over in the tone entry; it goes on.
+constexpr PanelPrompt kTonePrompt{kF9, 12, 70, 59, "ENTER TONE  ", 4, OtherKeys::kIgnore,
+                                  kLowestTone, kHighestTone, &SendingSettings::tone, StoredSetting::kTone};
+
+void RunPanelPrompt(Keyfox& k, const PanelPrompt& prompt) {
+  const HeldKeys held(k, {prompt.heldKey});
+  InterruptionPoint interrupted(k);
+  k.screen.Locate(prompt.row, prompt.panelDigitsColumn);
+  k.screen.PrintLine(Blanks(8));
+  for (;;) {
+    AskAt(k, prompt.row, prompt.questionColumn, prompt.question);
+    k.settings.*prompt.setting = 0;
+    const auto entry = EnterDigits(k, prompt.maxDigits, prompt.otherKeys);
+    if (!entry) continue;
+    // Blanking the question leaves the setting's name and the digits just typed standing
+    // where the panel shows them.
+    k.screen.Locate(prompt.row, prompt.questionColumn);
+    k.screen.PrintLine(Blanks(5));
+    if (!InRange(*entry, prompt.lowest, prompt.highest)) continue;
+    k.settings.*prompt.setting = static_cast<std::int16_t>(*entry);
+    break;
+  }
+  WriteSetting(k, prompt.stored);
+  interrupted.Return();
+}
+
 }  // namespace
 
 void PromptSpaceMultiplier(Keyfox& k) {
@@ -159,46 +203,9 @@ void PromptSpaceMultiplier(Keyfox& k) {
   interrupted.Return();
 }
 
-void PromptSpeed(Keyfox& k) {
-  const HeldKeys held(k, {kF10});
-  InterruptionPoint interrupted(k);
-  k.screen.Locate(10, 71);
-  k.screen.PrintLine(Blanks(8));
-  for (;;) {
-    AskAt(k, 10, 60, "ENTER WPM    ");
-    k.settings.speed = 0;
-    const auto entry = EnterDigits(k, 2, OtherKeys::kRestart);
-    if (!entry) continue;
-    // Leaves "WPM" and the digits just typed standing where they are.
-    k.screen.Locate(10, 60);
-    k.screen.PrintLine(Blanks(5));
-    if (!InRange(*entry, kLowestSpeed, kHighestSpeed)) continue;
-    k.settings.speed = static_cast<std::int16_t>(*entry);
-    break;
-  }
-  WriteSetting(k, StoredSetting::kSpeed);
-  interrupted.Return();
-}
+void PromptSpeed(Keyfox& k) { RunPanelPrompt(k, kSpeedPrompt); }
 
-void PromptTone(Keyfox& k) {
-  const HeldKeys held(k, {kF9});
-  InterruptionPoint interrupted(k);
-  k.screen.Locate(12, 70);
-  k.screen.PrintLine(Blanks(8));
-  for (;;) {
-    AskAt(k, 12, 59, "ENTER TONE  ");
-    k.settings.tone = 0;
-    // Letters and other keys are passed over; the entry goes on.
-    const int entry = EnterDigits(k, 4, OtherKeys::kIgnore).value_or(0);
-    k.screen.Locate(12, 59);
-    k.screen.PrintLine(Blanks(5));
-    if (!InRange(entry, kLowestTone, kHighestTone)) continue;
-    k.settings.tone = static_cast<std::int16_t>(entry);
-    break;
-  }
-  WriteSetting(k, StoredSetting::kTone);
-  interrupted.Return();
-}
+void PromptTone(Keyfox& k) { RunPanelPrompt(k, kTonePrompt); }
 
 void PromptGroupSize(Keyfox& k) {
   InterruptionPoint interrupted(k);

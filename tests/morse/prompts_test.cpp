@@ -16,6 +16,7 @@
 namespace keyfox {
 namespace {
 
+using testing::Overlay;
 using testing::Row;
 using testing::RowAt;
 
@@ -25,11 +26,6 @@ std::string Record(int value) {
   return Bytes({static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>(value >> 8)});
 }
 
-// A row with a text written over it from a column on.
-std::string Overlay(std::string row, int col, std::string_view text) {
-  row.replace(static_cast<std::size_t>(col - 1), text.size(), text);
-  return row;
-}
 
 // The panel as LoadSettings and ShowSettingsPanel leave it with the defaults.
 const std::string kPanelRow8 = RowAt(53, "SPACE MULTIPLIER  3 ");

@@ -32,16 +32,12 @@ namespace keyfox {
 namespace {
 
 using testing::FileSizeLimit;
+using testing::Overlay;
 using testing::Row;
 using testing::RowAt;
 using testing::RowText;
 using testing::TestFolder;
 
-// Places a text into a row at a column (1-based), over what stands there.
-std::string Overlay(std::string row, int col, std::string_view text) {
-  row.replace(static_cast<std::size_t>(col - 1), text.size(), text);
-  return row;
-}
 
 struct Sound {
   bool isTone;

@@ -28,4 +28,10 @@ inline std::string RowAt(int col, std::string_view text) {
   return Row(std::string(static_cast<std::size_t>(col - 1), ' ') + std::string(text));
 }
 
+// A row with a text written over it from a column (1-based) on.
+inline std::string Overlay(std::string row, int col, std::string_view text) {
+  row.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+  return row;
+}
+
 }  // namespace keyfox::testing

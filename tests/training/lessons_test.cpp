@@ -20,6 +20,7 @@
 namespace keyfox {
 namespace {
 
+using testing::Overlay;
 using testing::Row;
 using testing::RowAt;
 using testing::RowText;
@@ -27,11 +28,6 @@ using testing::TestFolder;
 
 using Rows = std::vector<std::string>;
 
-// Places a text into a row at a column (1-based), over what stands there.
-std::string Overlay(std::string row, int col, std::string_view text) {
-  row.replace(static_cast<std::size_t>(col - 1), text.size(), text);
-  return row;
-}
 
 TEST(LessonTable, NumbersRunFrom1To27InOrder) {
   for (int n = 1; n <= kLessonCount; ++n) EXPECT_EQ(LessonByNumber(n).number, n);
