@@ -80,11 +80,7 @@ void PaintPracticeMenu(Keyfox& k) {
   k.screen.PrintLine("1. HEAR WHAT YOU TYPE");
   k.screen.Locate(15, 4);
   k.screen.PrintLine("2. TYPE WHAT YOU HEAR");
-  k.screen.Locate(23, 4);
-  LowBlockCursor(k);
-  k.screen.Print("MAIN SCREEN F12");
-  k.screen.Print(std::string(26, ' '));
-  k.screen.Print("ENTER CHOICE (1 OR 2)");
+  ShowMenuChoiceLine(k, "ENTER CHOICE (1 OR 2)");
 }
 
 int ReadMainMenuChoice(Keyfox& k) {

@@ -75,4 +75,12 @@ void ShowTestCharacters(Keyfox& k, std::string_view set) {
   ClearWorkArea(k);
 }
 
+void ShowMenuChoiceLine(Keyfox& k, std::string_view choice) {
+  k.screen.Locate(23, 4);
+  LowBlockCursor(k);
+  k.screen.Print("MAIN SCREEN F12");
+  k.screen.Print(std::string(26, ' '));
+  k.screen.Print(choice);
+}
+
 }  // namespace keyfox

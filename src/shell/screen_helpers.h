@@ -22,5 +22,8 @@ void ShowPracticeHeader(Keyfox& k);
 void ShowWordMenuHeader(Keyfox& k);
 void ShowWordTestHeader(Keyfox& k, int number);
 void ShowTestCharacters(Keyfox& k, std::string_view set);
+// The bottom line of the selection menus: the way back and the choice to enter, with the
+// low block cursor waiting after it.
+void ShowMenuChoiceLine(Keyfox& k, std::string_view choice);
 
 }  // namespace keyfox

@@ -68,10 +68,7 @@ void PaintLessonMenu(Keyfox& k) {
   screen.Locate(21, 7);
   LowBlockCursor(k);
   screen.PrintLine("PRESS F6 FOR ADDITIONAL LESSONS");
-  screen.Locate(23, 4);
-  screen.Print("MAIN SCREEN F12");
-  screen.Print(std::string(26, ' '));
-  screen.Print("ENTER CHOICE (1 TO 9)");
+  ShowMenuChoiceLine(k, "ENTER CHOICE (1 TO 9)");
 }
 
 void PaintLessonScreen(Keyfox& k) {
