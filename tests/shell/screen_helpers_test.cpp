@@ -4,6 +4,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "shell/keyfox.h"
+#include "shell/main_menu.h"
 #include "support/screen_text.h"
 
 namespace keyfox {
@@ -77,6 +78,29 @@ TEST_F(ScreenHelpers, TestCharactersReplaceTheOldSetAndBlankTheWorkArea) {
   EXPECT_EQ(RowText(k.screen, 9), RowAt(4, "EISH5"));
   // The work area is 64 columns wide; what lies right of it stays.
   for (int row = 10; row <= 14; ++row) EXPECT_EQ(RowText(k.screen, row), Row(std::string(64, ' ') + "######"));
+}
+
+}  // namespace
+}  // namespace keyfox
+
+namespace keyfox {
+namespace {
+
+TEST(PracticeMenu, PaintsItsTwoChoicesAndWaitsOnTheChoiceLine) {
+  HeadlessHost host;
+  Keyfox k{host};
+  k.navState = NavState::kSelectPractice;
+  PaintScreen(k);
+  EXPECT_EQ(testing::RowText(k.screen, 2), testing::RowAt(CenterColumn(39), "************** PRACTICE ***************"));
+  EXPECT_EQ(testing::RowText(k.screen, 13), testing::RowAt(4, "1. HEAR WHAT YOU TYPE"));
+  EXPECT_EQ(testing::RowText(k.screen, 15), testing::RowAt(4, "2. TYPE WHAT YOU HEAR"));
+  EXPECT_EQ(testing::RowText(k.screen, 23),
+            testing::RowAt(4, "MAIN SCREEN F12" + std::string(26, ' ') + "ENTER CHOICE (1 OR 2)"));
+  EXPECT_EQ(k.screen.CursorRow(), 23);
+  EXPECT_EQ(k.screen.CursorCol(), 66);
+  EXPECT_TRUE(k.screen.CursorVisible());
+  EXPECT_EQ(k.screen.Shape().start, 6);
+  EXPECT_EQ(k.screen.Shape().stop, 8);
 }
 
 }  // namespace
