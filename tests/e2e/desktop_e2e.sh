@@ -117,8 +117,9 @@ read -r CURSOR_ROW CURSOR_COL _ <<<"$CURSOR"
 python3 "$TOOL" screen "$WORK/menu.ppm" "$WORK/menu-sim.ppm" --cursor "$CURSOR_ROW" "$CURSOR_COL" ||
   fail "the main menu in the window differs from the headless rendering"
 
-# Waiting on the menu must not keep a core busy (the figure is shown, not judged: under
-# Xvfb every blink of the cursor is drawn by software).
+# Waiting on the menu must not keep a core busy. The figure is shown, not judged: what is
+# left is the wake-up and the one-cell window update of each cursor blink, whose cost depends
+# on the machine, and five seconds hold only a few of the clock's ticks.
 CLOCK_TICKS=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$KEYFOX_PID/stat"; }
 sleep 6  # past the rest of the audio device

@@ -17,6 +17,10 @@ namespace {
 // Idle sleeps at most this long even when nothing is due, so the program's loop turns over.
 constexpr double kLongestIdle = 1.0;
 constexpr double kFrameInterval = 1 / kRefreshHz;
+// Fetching the window system's events takes several system calls, and the program asks for
+// keys in a loop, right after each wait too. Within this time of the last fetch it gets what
+// SDL already holds; a key pressed meanwhile comes with the next fetch, a millisecond later.
+constexpr double kShortestEventFetchInterval = 0.001;
 
 // Set to see on standard error which audio device and sample format Keyfox plays on.
 constexpr const char* kAudioInfoVariable = "KEYFOX_AUDIO_INFO";
@@ -88,6 +92,12 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 void SdlHost::PollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  lastEventFetch_ = Seconds();
+}
+
+void SdlHost::HandleFetchedEvents() {
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
 }
 
 void SdlHost::WaitUntil(double seconds) {
@@ -95,7 +105,9 @@ void SdlHost::WaitUntil(double seconds) {
   const int milliseconds = std::clamp(static_cast<int>(std::ceil(wait * 1000)), 0, 1000);
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, milliseconds) != 0) HandleEvent(event);
-  PollEvents();
+  // The wait has just fetched whatever the window system had; the rest is in SDL's queue.
+  HandleFetchedEvents();
+  lastEventFetch_ = Seconds();
 }
 
 void SdlHost::PresentIfDue() {
@@ -106,7 +118,7 @@ void SdlHost::PresentIfDue() {
 
 std::optional<Key> SdlHost::TakeKey() {
   if (StopForClose()) return std::nullopt;
-  PollEvents();
+  if (Seconds() - lastEventFetch_ >= kShortestEventFetchInterval) PollEvents();
   if (StopForClose()) return std::nullopt;
   // A program busy between its waits still shows what it draws, a frame at a time.
   if (presenter_.Stale() && Seconds() - lastPresent_ >= kFrameInterval) PresentIfDue();

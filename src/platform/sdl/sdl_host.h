@@ -50,8 +50,10 @@ class SdlHost final : public Host {
   };
 
   void Play(double hz, double ticks);
-  // Handles the events that are waiting.
+  // Fetches the events that are waiting and handles them.
   void PollEvents();
+  // Handles the events SDL has fetched already, without asking the window system again.
+  void HandleFetchedEvents();
   void HandleEvent(const SDL_Event& event);
   // Sleeps until an event arrives or the given time (host seconds) comes.
   void WaitUntil(double seconds);
@@ -71,6 +73,7 @@ class SdlHost final : public Host {
   std::deque<Key> keys_;
   bool closed_ = false;
   double lastPresent_ = -1;
+  double lastEventFetch_ = -1;
 };
 
 }  // namespace keyfox

@@ -1,12 +1,18 @@
 #pragma once
-// The window that shows the emulated PC display: the screen rendered at 640x350 into a
-// texture and stretched, pixel-sharp, over the largest 4:3 area of the window, as on the
-// monitors these screens were made for. It blinks like the PC's display adapter.
+// The window that shows the emulated PC display: the screen rendered at 640x350 and
+// stretched, pixel-sharp, over the largest 4:3 area of the window, as on the monitors these
+// screens were made for. It blinks like the PC's display adapter.
+//
+// The picture is drawn by our own nearest-pixel scaling into the window's surface, and only
+// the rectangles that changed are sent to the display: a blinking cursor costs one cell, not
+// a whole window redrawn through a renderer several times a second.
 
 #include <SDL.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/render.h"
@@ -28,6 +34,52 @@ double NextBlinkChangeAfter(double seconds);
 // The largest 4:3 rectangle in an area of the given size, centred.
 SDL_Rect FourThreeArea(int width, int height);
 
+// --- which parts of the 640x350 picture changed -------------------------------------------
+
+// A set of the 80x25 character cells; in the graphics mode the same 8x14 blocks of pixels.
+using CellSet = std::bitset<kScreenRows * kScreenCols>;
+constexpr std::size_t CellIndex(int row, int col) { return static_cast<std::size_t>((row - 1) * kScreenCols + col - 1); }
+
+// The cells whose pixels differ between two 640x350 pictures.
+CellSet ChangedCells(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after);
+
+// The cells that can look different when the blink phases go from `from` to `to` and the
+// screen stays the same: the cursor's cell and the blinking characters.
+CellSet CellsTouchedByBlink(const Screen& screen, RenderPhase from, RenderPhase to);
+
+// Rectangles of the picture (in its pixels) that cover the cells: per cell row one span from
+// the first to the last cell in it, spans over the same columns in neighbouring rows joined.
+// At most one per row, so few enough to hand to the display one by one.
+std::vector<SDL_Rect> PictureAreasOf(const CellSet& cells);
+
+// --- nearest-pixel scaling into the window ---------------------------------------------------
+
+// How the picture lies on a window (or window surface) of a given size in pixels.
+struct PictureScaling {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_Rect area{};  // the 4:3 area the picture fills
+  // For every column (row) of the area, the picture column (row) whose pixel it shows: the
+  // one under the middle of the window pixel.
+  std::vector<int> sourceColumn;
+  std::vector<int> sourceRow;
+  // For every picture column 0..640 (row 0..350), the first column (row) of the area that
+  // shows it or a later one; the entry past the last is the area's width (height).
+  std::vector<int> firstColumnOf;
+  std::vector<int> firstRowOf;
+};
+PictureScaling ScalingFor(int windowWidth, int windowHeight);
+
+// The window rectangle in which a rectangle of the picture shows; empty (zero width or
+// height) when the window is too small for any of its pixels to show.
+SDL_Rect WindowAreaOf(const SDL_Rect& pictureArea, const PictureScaling& scaling);
+
+// Draws the window rectangle `windowArea` (inside scaling.area) from the 640x350 picture of
+// 0xRRGGBB. `target` points at the window pixel at the rectangle's top left, rows
+// `targetPitch` bytes apart; `extraBits` is or-ed into every pixel (an opaque alpha).
+void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& scaling, const SDL_Rect& windowArea,
+                  std::uint32_t* target, int targetPitch, std::uint32_t extraBits = 0);
+
 class Presenter {
  public:
   // Opens the window; throws std::runtime_error when it cannot.
@@ -39,7 +91,7 @@ class Presenter {
   void Attach(const Screen& screen) { screen_ = &screen; }
 
   // Brings the window up to date with the screen at the given time (seconds since the
-  // presenter was made): uploads only what changed, draws only when something did.
+  // presenter was made): draws and sends only the cells that changed, nothing when none did.
   void Present(double now);
   // Whether the picture shown is older than the screen's content.
   bool Stale() const;
@@ -53,24 +105,35 @@ class Presenter {
   // What a frame depends on besides the screen's content: the blink phases that show.
   int RelevantPhase(RenderPhase phase) const;
   const std::vector<std::uint32_t>& Frame(int phaseIndex);
-  void Upload(const std::vector<std::uint32_t>& frame, const SDL_Rect* area);
-  void Draw();
   void NoteScreenContent();
+  // The window's surface, with the scaling made for its size; nullptr when there is none.
+  SDL_Surface* Surface();
+  void DrawWholeWindow(SDL_Surface* surface, std::span<const std::uint32_t> picture);
+  void DrawAreas(SDL_Surface* surface, std::span<const std::uint32_t> picture, const std::vector<SDL_Rect>& areas);
+  void Draw(SDL_Surface* surface, std::span<const std::uint32_t> picture, const SDL_Rect& windowArea);
 
   const Screen* screen_ = nullptr;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
 
   // Frames of the current screen content, one per blink phase, made when first needed.
   std::array<std::vector<std::uint32_t>, 4> frames_;
   std::array<bool, 4> frameReady_{};
   std::uint64_t framesVersion_ = ~std::uint64_t{0};
   bool anyBlinkingCell_ = false;
+  // The picture shown before the screen's content last changed, to find what changed.
+  std::vector<std::uint32_t> previous_;
+  bool previousValid_ = false;
 
   std::uint64_t shownVersion_ = ~std::uint64_t{0};
   int shownPhase_ = -1;
-  bool redrawNeeded_ = true;
+
+  // The surface the scaling was made for.
+  SDL_Surface* surface_ = nullptr;
+  PictureScaling scaling_;
+  bool surfaceTakesPicture_ = false;  // 32-bit 0xRRGGBB (with or without alpha): drawn straight in
+  std::vector<std::uint32_t> staging_;  // for other pixel formats, converted by SDL
+  bool wholeWindowDirty_ = true;        // the surface has to be drawn anew
+  bool exposed_ = false;                // the display lost the window's pixels: send them again
 };
 
 }  // namespace keyfox
