@@ -16,6 +16,7 @@
 #include "platform/headless/headless_host.h"
 #include "scoring/scores_file.h"
 #include "shell/keyfox.h"
+#include "support/scoring_example.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 using testing::Row;
 using testing::RowAt;
-using testing::RowText;
 using testing::TestFolder;
 
 using Rows = std::vector<std::string>;
@@ -52,28 +52,12 @@ class Analysis : public ::testing::Test {
       host.QueueKey(Key::Char(' '));
     });
     // Lesson 5: RIGHT 3, WRONG 1, 40 characters in 7 seconds at the normal spacing.
-    k.test.lessonNumber = 5;
-    k.test.characterSet = "AEHIMOSTUV045";
-    k.test.right = 3;
-    k.test.wrong = 1;
-    k.test.charactersSent = 40;
-    k.test.elapsedTime = 7;
-    k.test.missed = "QZ";
+    testing::SetScoringExample(k);
     k.test.missTally = {0, 2};
-    k.settings.speed = 20;
-    k.settings.tone = 1100;
-    k.settings.spaceMultiplier = 3;
-    k.settings.storedTone = 1100;
-    k.settings.storedSpaceMultiplier = 3;
-    k.settings.display = "OFF";
     k.screen.Color(7, 1);
   }
 
-  Rows Snapshot() const {
-    Rows rows;
-    for (int row = 1; row <= kScreenRows; ++row) rows.push_back(RowText(k.screen, row));
-    return rows;
-  }
+  Rows Snapshot() const { return testing::ScreenRows(k.screen); }
 
   void Seed(const std::vector<ScoreRecord>& records) {
     RecordFile file(kScoresFileName);

@@ -6,6 +6,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "shell/keyfox.h"
+#include "support/scoring_example.h"
 
 namespace keyfox {
 namespace {
@@ -94,19 +95,7 @@ TEST(CanBeScored, NeedsAScoredGroupAndACharacterSent) {
 class ComputeScoreFromState : public ::testing::Test {
  protected:
   ComputeScoreFromState() {
-    k.test.right = 3;
-    k.test.wrong = 1;
-    k.test.charactersSent = 40;
-    k.test.elapsedTime = 7;
-    k.test.lessonNumber = 5;
-    k.test.characterSet = "AEHIMOSTUV045";
-    k.test.missed = "QZ";
-    k.settings.speed = 20;
-    k.settings.tone = 1100;
-    k.settings.spaceMultiplier = 3;
-    k.settings.storedTone = 1100;
-    k.settings.storedSpaceMultiplier = 3;
-    k.settings.display = "OFF";
+    testing::SetScoringExample(k);
   }
 
   HeadlessHost host;  // 14:05 on 7 March 1996

@@ -42,11 +42,7 @@ std::vector<std::string> MainMenuRows() {
 
 class ShellScreens : public ::testing::Test {
  protected:
-  std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= kScreenRows; ++row) rows.push_back(RowText(sim->State().screen, row));
-    return rows;
-  }
+  std::vector<std::string> Rows() { return testing::ScreenRows(sim->State().screen); }
   void ToMainMenu() { ASSERT_EQ(sim->Command("type x"), "ok"); }
 
   TestFolder folder;

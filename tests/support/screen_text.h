@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -14,6 +15,13 @@ inline std::string RowText(const Screen& screen, int row) {
   std::string text;
   for (int col = 1; col <= kScreenCols; ++col) text.push_back(static_cast<char>(screen.At(row, col).ch));
   return text;
+}
+
+// All 25 rows, as RowText gives them.
+inline std::vector<std::string> ScreenRows(const Screen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= kScreenRows; ++row) rows.push_back(RowText(screen, row));
+  return rows;
 }
 
 // The expected row padded with blanks to 80 columns.

@@ -66,11 +66,7 @@ TEST(LessonTable, TextsAndSetsThatDifferFromEachOther) {
 
 class LessonScreens : public ::testing::Test {
  protected:
-  Rows Screen() const {
-    Rows rows;
-    for (int row = 1; row <= kScreenRows; ++row) rows.push_back(RowText(sim->State().screen, row));
-    return rows;
-  }
+  Rows Screen() const { return testing::ScreenRows(sim->State().screen); }
   std::string At(int row) const { return RowText(sim->State().screen, row); }
   void Run(const std::string& command) { ASSERT_EQ(sim->Command(command), "ok") << command; }
   void ToLessonMenu() {
