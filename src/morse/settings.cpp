@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/little_endian.h"
 #include "platform/number_format.h"
 #include "shell/keyfox.h"
 
@@ -47,13 +48,12 @@ std::int16_t ReadRecord(const RecordFile& file) {
   std::array<std::uint8_t, kRecordSize> bytes{};
   // A record that lies (even partly) beyond the end of the file reads as 0.
   if (file.ReadAt(kRecordOffset, bytes) < kRecordSize) return 0;
-  return static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+  return GetInt16(bytes, 0);
 }
 
 void WriteRecord(RecordFile& file, std::int16_t value) {
-  const auto raw = static_cast<std::uint16_t>(value);
-  const std::array<std::uint8_t, kRecordSize> bytes{static_cast<std::uint8_t>(raw & 0xFF),
-                                                    static_cast<std::uint8_t>(raw >> 8)};
+  std::array<std::uint8_t, kRecordSize> bytes{};
+  PutInt16(bytes, 0, value);
   file.WriteAt(kRecordOffset, bytes);
 }
 

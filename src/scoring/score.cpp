@@ -7,6 +7,7 @@
 
 #include "morse/settings.h"
 #include "platform/number_format.h"
+#include "scoring/scores_file.h"
 #include "shell/keyfox.h"
 
 namespace keyfox {
@@ -42,12 +43,6 @@ std::string DateText(const ClockReading& now) {
 std::string TimeText(const ClockReading& now) {
   const int seconds = std::clamp(static_cast<int>(std::floor(now.secondsSinceMidnight)), 0, 86399);
   return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60);
-}
-
-std::string FirstEightMissed(const std::string& missed) {
-  std::string field = missed.substr(0, 8);
-  field.resize(8, ' ');
-  return field;
 }
 
 }  // namespace
@@ -93,7 +88,7 @@ ScoreRecord ComputeScore(Keyfox& k) {
   record.spaceMultiplier = k.settings.storedSpaceMultiplier;
   record.score = figures.score;
   record.secondsPerCharacter = figures.secondsPerCharacter;
-  record.missed = FirstEightMissed(test.missed);
+  record.missed = FixedField(test.missed, kScoreRecordMissedSize);
   return record;
 }
 

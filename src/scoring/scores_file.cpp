@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/little_endian.h"
 #include "platform/number_format.h"
 #include "scoring/score.h"
 #include "shell/keyfox.h"
@@ -24,18 +25,6 @@ constexpr std::size_t kSecondsAt = 27;
 constexpr std::size_t kMissedAt = 31;
 constexpr std::size_t kDateSize = 8;
 constexpr std::size_t kTimeSize = 5;
-constexpr std::size_t kMissedSize = 8;
-
-void PutLittleEndian(ScoreRecordBytes& bytes, std::size_t at, std::uint32_t value, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t GetLittleEndian(std::span<const std::uint8_t, kScoreRecordSize> bytes, std::size_t at,
-                              std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < size; ++i) value |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
-  return value;
-}
 
 void PutText(ScoreRecordBytes& bytes, std::size_t at, std::string_view text, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) bytes[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
@@ -43,14 +32,6 @@ void PutText(ScoreRecordBytes& bytes, std::size_t at, std::string_view text, std
 
 std::string GetText(std::span<const std::uint8_t, kScoreRecordSize> bytes, std::size_t at, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(bytes.data() + at), size);
-}
-
-std::int16_t GetInt16(std::span<const std::uint8_t, kScoreRecordSize> bytes, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(GetLittleEndian(bytes, at, 2)));
-}
-
-void PutInt16(ScoreRecordBytes& bytes, std::size_t at, std::int16_t value) {
-  PutLittleEndian(bytes, at, static_cast<std::uint16_t>(value), 2);
 }
 
 // The digits of the value with the format's decimals, and the format's width.
@@ -62,14 +43,13 @@ std::string FixedDigits(double value, int decimals) {
   return digits;
 }
 
-// A character field as the record holds it: cut or filled with blanks to its size.
+}  // namespace
+
 std::string FixedField(std::string_view text, std::size_t size) {
   std::string field(text.substr(0, size));
   field.resize(size, ' ');
   return field;
 }
-
-}  // namespace
 
 ScoreRecordBytes EncodeScoreRecord(const ScoreRecord& record) {
   ScoreRecordBytes bytes{};  // the reserved tail stays zero
@@ -82,7 +62,7 @@ ScoreRecordBytes EncodeScoreRecord(const ScoreRecord& record) {
   PutInt16(bytes, kMultiplierAt, record.spaceMultiplier);
   PutLittleEndian(bytes, kScoreAt, static_cast<std::uint32_t>(record.score), 4);
   PutLittleEndian(bytes, kSecondsAt, std::bit_cast<std::uint32_t>(record.secondsPerCharacter), 4);
-  PutText(bytes, kMissedAt, record.missed, kMissedSize);
+  PutText(bytes, kMissedAt, record.missed, kScoreRecordMissedSize);
   return bytes;
 }
 
@@ -97,7 +77,7 @@ ScoreRecord DecodeScoreRecord(std::span<const std::uint8_t, kScoreRecordSize> by
   record.spaceMultiplier = GetInt16(bytes, kMultiplierAt);
   record.score = static_cast<std::int32_t>(GetLittleEndian(bytes, kScoreAt, 4));
   record.secondsPerCharacter = std::bit_cast<float>(GetLittleEndian(bytes, kSecondsAt, 4));
-  record.missed = GetText(bytes, kMissedAt, kMissedSize);
+  record.missed = GetText(bytes, kMissedAt, kScoreRecordMissedSize);
   return record;
 }
 
@@ -153,7 +133,7 @@ std::string ScoreLine(const ScoreRecord& record) {
   line += "     " + FormatNumber(record.wpm, "###") + "   ";
   line += FormatNumber(record.score, "######");
   line += "    " + FormatNumber(record.secondsPerCharacter, "##.##");
-  line += "       " + FixedField(record.missed, kMissedSize);
+  line += "       " + FixedField(record.missed, kScoreRecordMissedSize);
   return line;
 }
 

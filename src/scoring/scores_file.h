@@ -17,6 +17,12 @@ struct Keyfox;
 class RecordFile;
 
 inline constexpr std::string_view kScoresFileName = "Scores.";
+
+// The record keeps the first characters of the missed-characters list.
+inline constexpr std::size_t kScoreRecordMissedSize = 8;
+
+// A character field as the record holds it: cut or filled with blanks to its size.
+std::string FixedField(std::string_view text, std::size_t size);
 inline constexpr std::size_t kScoreRecordSize = 72;
 
 // Printed above every listing of score lines; the fields of a score line sit under its titles.
