@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "morse/morse_table.h"
+#include "morse/state/morse_table.h"
 #include "morse/sender.h"
 #include "platform/headless/headless_host.h"
-#include "shell/keyfox.h"
-#include "shell/navigation.h"
+#include "shell/screen_table.h"
+#include "shell/base/keyfox.h"
+#include "shell/base/navigation.h"
 
 namespace {
 
@@ -72,12 +73,12 @@ int main() {
   using namespace keyfox;
   constexpr int kRounds = 2000;
   StampingHost host;
-  Keyfox k(host);
+  Keyfox k(host, KeyfoxTables());
   BuildMorseTable(k.morseTable);
   k.settings.speed = 20;
   k.settings.tone = 1100;
   k.settings.spaceMultiplier = 3;
-  k.settings.display = "ON";
+  k.settings.display = true;
   k.navState = NavState::kRunLesson;
   k.test.lessonNumber = 1;
   EnableKeysForState(k);

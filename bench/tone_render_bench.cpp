@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "morse/morse_table.h"
+#include "morse/state/morse_table.h"
 #include "morse/sender.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/tone_synth.h"
-#include "shell/keyfox.h"
+#include "shell/screen_table.h"
+#include "shell/base/keyfox.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ std::string LessonText() {
 // The sound requests the real sender makes for the text.
 std::vector<SoundRequest> SenderRequests(int wpm, const std::string& text) {
   keyfox::HeadlessHost host;
-  keyfox::Keyfox k(host);
+  keyfox::Keyfox k(host, keyfox::KeyfoxTables());
   keyfox::BuildMorseTable(k.morseTable);
   k.settings.speed = static_cast<std::int16_t>(wpm);
   k.settings.tone = kToneHz;

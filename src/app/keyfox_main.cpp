@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "platform/sdl/sdl_host.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 #include "shell/program.h"
+#include "shell/screen_table.h"
 
 int main() {
   try {
     keyfox::SdlHost host;
-    const auto state = std::make_unique<keyfox::Keyfox>(host);
+    const auto state = std::make_unique<keyfox::Keyfox>(host, keyfox::KeyfoxTables());
     keyfox::RunProgram(*state);
   } catch (const keyfox::WindowClosed&) {
     // Closing the window ends Keyfox as its exit does: every file the program writes is

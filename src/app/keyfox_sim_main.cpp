@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/headless/sim_session.h"
+#include "app/sim_session.h"
 
 int main() {
   std::ios::sync_with_stdio(false);

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "morse/morse_table.h"
+#include "morse/state/morse_table.h"
 #include "morse/settings.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 
 namespace keyfox {
 namespace {

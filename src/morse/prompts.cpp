@@ -8,15 +8,14 @@
 
 #include "morse/settings.h"
 #include "platform/number_format.h"
-#include "shell/input.h"
-#include "shell/keyfox.h"
-#include "shell/screen_helpers.h"
+#include "shell/base/input.h"
+#include "shell/base/keyfox.h"
+#include "shell/base/screen_helpers.h"
 
 namespace keyfox {
 namespace {
 
-constexpr int kF9 = 9;
-constexpr int kF10 = 10;
+using enum FunctionKey;
 
 // The ranges the prompts accept (wider than what the loader keeps).
 constexpr int kLowestMultiplier = 1;
@@ -33,25 +32,6 @@ constexpr int kHighestGroupSize = 30;
 constexpr int kDisplayToggleLastColumn = 40;
 
 std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
-
-// Holds keys for as long as a prompt is open and lets them act again when it closes.
-// On the way out of an abandoned prompt they are released as well; the screen that
-// follows sets its own keys anyway.
-class HeldKeys {
- public:
-  HeldKeys(Keyfox& k, std::initializer_list<int> keys) : k_(k), keys_(keys) {
-    for (const int key : keys_) k_.traps.Hold(key);
-  }
-  ~HeldKeys() {
-    for (const int key : keys_) k_.traps.Release(key);
-  }
-  HeldKeys(const HeldKeys&) = delete;
-  HeldKeys& operator=(const HeldKeys&) = delete;
-
- private:
-  Keyfox& k_;
-  std::vector<int> keys_;
-};
 
 // Where the interrupted activity's cursor stood. SaveCursor has one slot; a key action
 // nested in another (F4 during the speed prompt, F5 anywhere) would otherwise overwrite
@@ -134,7 +114,7 @@ void AskAt(Keyfox& k, int row, int col, std::string_view question) {
 // The speed and tone prompts: one value of the panel asked for in place. They differ
 // only in where they stand, what they hold and what they accept.
 struct PanelPrompt {
-  int heldKey;
+  FunctionKey heldKey;
   int row;
   int panelDigitsColumn;  // where the panel's value is blanked first
   int questionColumn;
@@ -154,7 +134,7 @@ constexpr PanelPrompt kTonePrompt{kF9, 12, 70, 59, "ENTER TONE  ", 4, OtherKeys:
                                   kLowestTone, kHighestTone, &SendingSettings::tone, StoredSetting::kTone};
 
 void RunPanelPrompt(Keyfox& k, const PanelPrompt& prompt) {
-  const HeldKeys held(k, {prompt.heldKey});
+  const HeldKeys held(k.traps, {prompt.heldKey});
   InterruptionPoint interrupted(k);
   k.screen.Locate(prompt.row, prompt.panelDigitsColumn);
   k.screen.PrintLine(Blanks(8));
@@ -178,7 +158,7 @@ void RunPanelPrompt(Keyfox& k, const PanelPrompt& prompt) {
 }  // namespace
 
 void PromptSpaceMultiplier(Keyfox& k) {
-  const HeldKeys held(k, {kF10, kF9});
+  const HeldKeys held(k.traps, {kF10, kF9});
   InterruptionPoint interrupted(k);
   const MultiplierPromptOpen promptOpen(k.settings);
   k.screen.Locate(8, 53);
@@ -209,7 +189,7 @@ void PromptTone(Keyfox& k) { RunPanelPrompt(k, kTonePrompt); }
 
 void PromptGroupSize(Keyfox& k) {
   InterruptionPoint interrupted(k);
-  const HeldKeys held(k, {kF9, kF10});
+  const HeldKeys held(k.traps, {kF9, kF10});
   int value = 0;
   for (;;) {
     ClearWorkArea(k);
@@ -238,7 +218,7 @@ void ToggleDisplay(Keyfox& k) {
   InterruptionPoint interrupted(k);
   // Right of column 40 the cursor stands in a settings prompt: no effect there.
   if (k.screen.CursorCol() > kDisplayToggleLastColumn) return;
-  k.settings.display = k.settings.display == kOn ? std::string(kOff) : std::string(kOn);
+  k.settings.display = !k.settings.display;
   ShowDisplayFlag(k);
   interrupted.Return();
 }

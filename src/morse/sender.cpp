@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "morse/morse_table.h"
-#include "shell/input.h"
-#include "shell/keyfox.h"
+#include "morse/state/morse_table.h"
+#include "shell/base/input.h"
+#include "shell/base/keyfox.h"
 
 namespace keyfox {
 namespace {
@@ -29,7 +29,6 @@ constexpr int kDark = 0;
 constexpr std::array<PaletteSetting, 3> kLogoDark{{{4, kDark}, {5, kDark}, {6, kDark}}};
 constexpr std::array<PaletteSetting, 3> kLogoLit{{{4, 4}, {5, 6}, {6, 5}}};
 
-bool IsOn(const std::string& flag) { return flag == kOn; }
 
 // Every request to the tone generator is a step point: function keys act here, between
 // two sounds, while the sound already started plays on. The tone is read after the step
@@ -48,7 +47,7 @@ void RequestSilence(Keyfox& k, float ticks) {
 // change made by F4 during the character is heard in this gap.
 void SendCharacterGap(Keyfox& k) {
   StepPoint(k);
-  k.host.PlaySilence(static_cast<float>(k.settings.spaceMultiplier) * k.ditLength);
+  k.host.PlaySilence(static_cast<float>(k.settings.spaceMultiplier) * k.ditLength_ticks);
 }
 
 void SetPalette(Keyfox& k, const std::array<PaletteSetting, 3>& colours) {
@@ -66,11 +65,11 @@ void SendCharacter(Keyfox& k, char c) {
     } else {
       SendDit(k);
     }
-    if (IsOn(k.settings.logo)) FlashLogo(k);
+    if (k.settings.logo) FlashLogo(k);
   }
   SendCharacterGap(k);
   // The gap has only just started: the character shows as its gap begins.
-  if (IsOn(k.settings.display)) k.screen.Print(std::string_view(&c, 1));
+  if (k.settings.display) k.screen.Print(std::string_view(&c, 1));
 }
 
 }  // namespace
@@ -78,8 +77,8 @@ void SendCharacter(Keyfox& k, char c) {
 void SendMorse(Keyfox& k, std::string_view text) {
   if (k.settings.spaceMultiplier < 1) k.settings.spaceMultiplier = 1;
   // The speed is read here only: a change during the text is heard with the next text.
-  k.ditLength = kDitTicksAtOneWpm / static_cast<float>(k.settings.speed);
-  k.dahLength = kDitsPerDah * k.ditLength;
+  k.ditLength_ticks = kDitTicksAtOneWpm / static_cast<float>(k.settings.speed);
+  k.dahLength_ticks = kDitsPerDah * k.ditLength_ticks;
   // The text is fixed now, even if an action run between two sounds changes the string
   // the caller handed in.
   const std::string fixedText(text);
@@ -91,20 +90,20 @@ void SendMorse(Keyfox& k, std::string_view text) {
     }
     SendCharacter(k, c);
   }
-  if (IsOn(k.settings.display)) k.screen.Print(kEchoTrailer);
+  if (k.settings.display) k.screen.Print(kEchoTrailer);
 }
 
 void SendDit(Keyfox& k) {
-  RequestTone(k, k.ditLength);
-  RequestSilence(k, k.ditLength);
+  RequestTone(k, k.ditLength_ticks);
+  RequestSilence(k, k.ditLength_ticks);
 }
 
 void SendDah(Keyfox& k) {
-  RequestTone(k, k.dahLength);
-  RequestSilence(k, k.ditLength);
+  RequestTone(k, k.dahLength_ticks);
+  RequestSilence(k, k.ditLength_ticks);
 }
 
-void SendWordGap(Keyfox& k) { RequestSilence(k, kDitsPerWordGap * k.ditLength); }
+void SendWordGap(Keyfox& k) { RequestSilence(k, kDitsPerWordGap * k.ditLength_ticks); }
 
 void FlashLogo(Keyfox& k) {
   SetPalette(k, kLogoDark);

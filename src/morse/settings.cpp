@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/little_endian.h"
 #include "platform/number_format.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 
 namespace keyfox {
 namespace {
@@ -112,7 +112,7 @@ void ShowDisplayFlag(Keyfox& k) {
   k.screen.Print(std::string(12, ' '));
   k.screen.Locate(5, 65);
   k.screen.Print("DISPLAY ");
-  k.screen.Print(k.settings.display);
+  k.screen.Print(OnOffText(k.settings.display));
 }
 
 }  // namespace keyfox

@@ -1,36 +1,12 @@
 #pragma once
-// The sending settings: speed, tone and space multiplier (stored in the files WPM, TONE
-// and DELAY), characters at a time, and the display and logo flags.
+// The stored sending settings (the files WPM, TONE and DELAY) and the settings panel.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "morse/state/sending_settings.h"
+
 namespace keyfox {
-
-struct SendingSettings {
-  std::int16_t speed = 0;            // words per minute
-  std::int16_t tone = 0;             // Hz
-  std::int16_t spaceMultiplier = 0;  // character gap in dits
-  double charactersAtATime = 0;      // group size; 0 = not asked yet
-  std::string display;               // "ON" or "OFF": echo of the characters sent
-  std::string logo;                  // "ON" while the logo animates
-  // The values last read from or written to TONE and DELAY (what a score record holds).
-  std::int16_t storedTone = 0;
-  std::int16_t storedSpaceMultiplier = 0;
-  // While the space multiplier prompt is open the multiplier reads 0; a test ended in
-  // that moment is scored with the multiplier that was in force before the prompt.
-  bool multiplierPromptOpen = false;
-  std::int16_t multiplierBeforePrompt = 0;
-};
-
-// The space multiplier a score divides by.
-inline int SpaceMultiplierForScore(const SendingSettings& settings) {
-  return settings.multiplierPromptOpen ? settings.multiplierBeforePrompt : settings.spaceMultiplier;
-}
-
-inline constexpr std::string_view kOn = "ON";
-inline constexpr std::string_view kOff = "OFF";
 
 // The three settings kept in files between runs.
 enum class StoredSetting { kSpaceMultiplier, kSpeed, kTone };
@@ -38,10 +14,6 @@ enum class StoredSetting { kSpaceMultiplier, kSpeed, kTone };
 inline constexpr std::string_view kSpaceMultiplierFile = "DELAY";
 inline constexpr std::string_view kSpeedFile = "WPM";
 inline constexpr std::string_view kToneFile = "TONE";
-
-inline constexpr std::int16_t kDefaultSpaceMultiplier = 3;
-inline constexpr std::int16_t kDefaultSpeed = 20;
-inline constexpr std::int16_t kDefaultTone = 1100;
 
 struct Keyfox;
 
@@ -52,6 +24,9 @@ void LoadSettings(Keyfox& k);
 void WriteSetting(Keyfox& k, StoredSetting setting);
 // The block of the three values at the right of every exercise screen.
 void ShowSettingsPanel(Keyfox& k);
+// The flag as the screen shows it.
+constexpr std::string_view OnOffText(bool on) { return on ? "ON" : "OFF"; }
+
 // "DISPLAY " and the display flag at row 5, column 65 (shown once F5 has been used).
 void ShowDisplayFlag(Keyfox& k);
 

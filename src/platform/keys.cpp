@@ -14,12 +14,12 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"F1", FunctionKey(1)},   NamedKey{"F2", FunctionKey(2)},
-    NamedKey{"F3", FunctionKey(3)},   NamedKey{"F4", FunctionKey(4)},
-    NamedKey{"F5", FunctionKey(5)},   NamedKey{"F6", FunctionKey(6)},
-    NamedKey{"F7", FunctionKey(7)},   NamedKey{"F8", FunctionKey(8)},
-    NamedKey{"F9", FunctionKey(9)},   NamedKey{"F10", FunctionKey(10)},
-    NamedKey{"F11", FunctionKey(11)}, NamedKey{"F12", FunctionKey(12)},
+    NamedKey{"F1", KeyOf(FunctionKey::kF1)},   NamedKey{"F2", KeyOf(FunctionKey::kF2)},
+    NamedKey{"F3", KeyOf(FunctionKey::kF3)},   NamedKey{"F4", KeyOf(FunctionKey::kF4)},
+    NamedKey{"F5", KeyOf(FunctionKey::kF5)},   NamedKey{"F6", KeyOf(FunctionKey::kF6)},
+    NamedKey{"F7", KeyOf(FunctionKey::kF7)},   NamedKey{"F8", KeyOf(FunctionKey::kF8)},
+    NamedKey{"F9", KeyOf(FunctionKey::kF9)},   NamedKey{"F10", KeyOf(FunctionKey::kF10)},
+    NamedKey{"F11", KeyOf(FunctionKey::kF11)}, NamedKey{"F12", KeyOf(FunctionKey::kF12)},
     NamedKey{"Enter", Key::Char(kEnterCode)},
     NamedKey{"Esc", Key::Char(kEscCode)},
     NamedKey{"Backspace", Key::Char(kBackspaceCode)},

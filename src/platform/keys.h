@@ -48,19 +48,27 @@ inline constexpr std::uint8_t kEscCode = 27;
 inline constexpr std::uint8_t kBackspaceCode = 8;
 inline constexpr std::uint8_t kTabCode = 9;
 
-// The extended key for function key n (1..12).
-constexpr Key FunctionKey(int n) {
-  if (n == 11) return Key::Extended(scan::kF11);
-  if (n == 12) return Key::Extended(scan::kF12);
-  return Key::Extended(static_cast<std::uint8_t>(scan::kF1 + n - 1));
+// The function keys F1 to F12, numbered as on the keyboard.
+enum class FunctionKey : std::uint8_t { kF1 = 1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12 };
+inline constexpr int kFunctionKeyCount = 12;
+
+constexpr int KeyNumber(FunctionKey key) { return static_cast<int>(key); }
+// F1..F12 from 1..12.
+constexpr FunctionKey FunctionKeyNumbered(int n) { return static_cast<FunctionKey>(n); }
+
+// The extended key a function key sends.
+constexpr Key KeyOf(FunctionKey key) {
+  if (key == FunctionKey::kF11) return Key::Extended(scan::kF11);
+  if (key == FunctionKey::kF12) return Key::Extended(scan::kF12);
+  return Key::Extended(static_cast<std::uint8_t>(scan::kF1 + KeyNumber(key) - 1));
 }
 
-// Which function key (1..12) a key is, if any.
-constexpr std::optional<int> FunctionKeyNumber(Key key) {
+// Which function key a key is, if any.
+constexpr std::optional<FunctionKey> FunctionKeyOf(Key key) {
   if (!key.IsExtended()) return std::nullopt;
-  if (key.scan >= scan::kF1 && key.scan <= scan::kF10) return key.scan - scan::kF1 + 1;
-  if (key.scan == scan::kF11) return 11;
-  if (key.scan == scan::kF12) return 12;
+  if (key.scan >= scan::kF1 && key.scan <= scan::kF10) return FunctionKeyNumbered(key.scan - scan::kF1 + 1);
+  if (key.scan == scan::kF11) return FunctionKey::kF11;
+  if (key.scan == scan::kF12) return FunctionKey::kF12;
   return std::nullopt;
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/number_format.h"
-#include "shell/input.h"
-#include "shell/keyfox.h"
-#include "shell/screen_helpers.h"
+#include "shell/base/input.h"
+#include "shell/base/keyfox.h"
+#include "shell/base/screen_helpers.h"
 
 namespace keyfox {
 namespace {

@@ -11,10 +11,10 @@
 #include "scoring/analysis.h"
 #include "scoring/score.h"
 #include "scoring/scores_file.h"
-#include "shell/input.h"
-#include "shell/jumps.h"
-#include "shell/keyfox.h"
-#include "shell/screen_helpers.h"
+#include "shell/base/input.h"
+#include "shell/base/jumps.h"
+#include "shell/base/keyfox.h"
+#include "shell/base/screen_helpers.h"
 
 namespace keyfox {
 namespace {
@@ -23,7 +23,7 @@ constexpr int kCountThatEndsTheTest = 100;
 constexpr int kAnyWordBase = 261;
 constexpr int kWordsInAllLists = 260;
 // F7 is the practice-character entry: the test asks it for characters when it has none.
-constexpr int kPracticeCharactersKey = 7;
+constexpr FunctionKey kPracticeCharactersKey = FunctionKey::kF7;
 constexpr int kFirstPrintable = 32;
 
 constexpr int kPromptRow = 12;
@@ -80,7 +80,7 @@ void NewGroup(Keyfox& k) {
 
 void SendGroup(Keyfox& k) {
   SendMorse(k, k.test.group);
-  k.test.answerStartTime = k.host.Now().secondsSinceMidnight;
+  k.test.answerStartTime_s = k.host.Now().secondsSinceMidnight;
 }
 
 // F7 may have replaced the practice characters while the group was out.
@@ -247,8 +247,8 @@ void EndTest(Keyfox& k) {
   CopyTestState& test = k.test;
   const double now = k.host.Now().secondsSinceMidnight;
   // The clock went back across midnight since the last sending: no time can be taken.
-  if (now < test.answerStartTime) JumpTo(Target::kMainMenu);
-  test.elapsedTime = now - test.answerStartTime;
+  if (now < test.answerStartTime_s) JumpTo(Target::kMainMenu);
+  test.elapsedTime_s = now - test.answerStartTime_s;
   // No group scored or nothing sent: there is nothing to divide by, so nothing to record.
   if (!CanBeScored(test.right, test.wrong, test.charactersSent)) JumpTo(Target::kMainMenu);
   FunctionKeysOff(k);

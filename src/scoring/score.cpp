@@ -8,12 +8,11 @@
 #include "morse/settings.h"
 #include "platform/number_format.h"
 #include "scoring/scores_file.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 
 namespace keyfox {
 namespace {
 
-constexpr int kSpecialSignalsLesson = 27;
 
 // Rounded half to even and held within 32 bits: a damaged clock could otherwise make a
 // score that no record can hold.
@@ -71,10 +70,10 @@ ScoreRecord ComputeScore(Keyfox& k) {
   inputs.right = test.right;
   inputs.wrong = test.wrong;
   inputs.charactersSent = test.charactersSent;
-  inputs.elapsedSeconds = test.elapsedTime;
+  inputs.elapsedSeconds = test.elapsedTime_s;
   // While the multiplier prompt is open the setting reads 0; the one in force before counts.
   inputs.spaceMultiplier = SpaceMultiplierForScore(k.settings);
-  inputs.displayOn = k.settings.display == "ON";
+  inputs.displayOn = k.settings.display;
   const ScoreFigures figures = ComputeFigures(inputs);
 
   const ClockReading now = k.host.Now();

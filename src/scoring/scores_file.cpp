@@ -7,7 +7,7 @@
 #include "platform/little_endian.h"
 #include "platform/number_format.h"
 #include "scoring/score.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 
 namespace keyfox {
 namespace {

@@ -6,11 +6,10 @@
 
 #include "morse/morse_engine.h"
 #include "platform/files.h"
-#include "shell/credits.h"
-#include "shell/input.h"
-#include "shell/keyfox.h"
-#include "shell/screen_helpers.h"
-#include "training/lessons.h"
+#include "shell/base/credits.h"
+#include "shell/base/input.h"
+#include "shell/base/keyfox.h"
+#include "shell/base/screen_helpers.h"
 
 namespace keyfox {
 namespace {
@@ -34,22 +33,9 @@ constexpr std::array kMainMenu{
 constexpr std::string_view kMainTitle = "********* TAPWELL *********";
 constexpr std::string_view kClosingFile = "Keyfox.asp";
 
-void ResetLastExercise(Keyfox& k) {
-  k.morseTable = {};
-  k.test.wordTable = {};
-  k.helpLines = {};
-  k.settings.display = "OFF";
-  k.test.right = 0;
-  k.test.wrong = 0;
-  k.test.missed.clear();
-  k.test.missTally.clear();
-  k.test.elapsedTime = 0;
-  k.training.lessonPage = 0;
-  k.training.wordPage = 0;
-  k.test.wordBaseIndex = 0;
-  k.test.startPromptShown = false;
-  k.test.practiceTest = false;
-}
+using enum FunctionKey;
+constexpr FunctionKey kMainKeys[] = {kF2, kF3, kF11};
+constexpr int kMainHelpRow = 21;
 
 void SetDefaultScreen(Keyfox& k) {
   k.screen.SetMode(DisplayMode::kText);
@@ -63,6 +49,18 @@ void LoadHelpLines(Keyfox& k) {
   for (std::size_t i = 0; i < k.helpLines.size(); ++i) k.helpLines[i] = std::string(kHelpLineTexts[i]);
 }
 
+int ReadMainMenuChoice(Keyfox& k) {
+  constexpr int kNoSuchChoice = 6;
+  for (;;) {
+    const int choice = GetMenuChoice(k, 8);
+    if (choice != kNoSuchChoice) return choice;
+  }
+}
+
+}  // namespace
+
+KeySet MainMenuKeys(const Keyfox&) { return {kMainKeys, kMainKeys, kMainHelpRow, true}; }
+
 void PaintMainMenu(Keyfox& k) {
   k.screen.Color(7);
   CenterText(k, 4, kMainTitle);
@@ -73,25 +71,6 @@ void PaintMainMenu(Keyfox& k) {
     k.screen.Print(entry.text);
   }
 }
-
-void PaintPracticeMenu(Keyfox& k) {
-  ShowPracticeHeader(k);
-  k.screen.Locate(13, 4);
-  k.screen.PrintLine("1. HEAR WHAT YOU TYPE");
-  k.screen.Locate(15, 4);
-  k.screen.PrintLine("2. TYPE WHAT YOU HEAR");
-  ShowMenuChoiceLine(k, "ENTER CHOICE (1 OR 2)");
-}
-
-int ReadMainMenuChoice(Keyfox& k) {
-  constexpr int kNoSuchChoice = 6;
-  for (;;) {
-    const int choice = GetMenuChoice(k, 8);
-    if (choice != kNoSuchChoice) return choice;
-  }
-}
-
-}  // namespace
 
 Target StartUp(Keyfox& k) {
   k.versionText = std::string(kVersionText);
@@ -112,43 +91,20 @@ void TitleScreen(Keyfox& k) {
   WaitForKey(k);
 }
 
-void EnterState(Keyfox& k, NavState state) {
-  k.navState = state;
-  EnableKeysForState(k);
-  PaintScreen(k);
-}
-
 Target MainMenuEntry(Keyfox& k) {
-  ResetLastExercise(k);
+  k.ResetExercise();
   InitMorseEngine(k);
   SetDefaultScreen(k);
   LoadHelpLines(k);
   EnterState(k, NavState::kMain);
-  switch (ReadMainMenuChoice(k)) {
-    case 1: return Target::kSelectLesson;
-    case 4:
-      TitleScreen(k);
-      return Target::kMainMenu;
-    case 8:
-      ExitSequence(k);
-      return Target::kEnd;
-    default:
-      // The lessons, practice, word tests and the file viewer are not in this program
-      // yet: their choices come back to a fresh main menu.
-      return Target::kMainMenu;
-  }
+  // A choice whose screen the program does not have comes back to a fresh main menu.
+  if (const ScreenEntry* screen = MainMenuScreen(k, ReadMainMenuChoice(k)); screen && screen->run) screen->run(k);
+  return Target::kMainMenu;
 }
 
-void PaintScreen(Keyfox& k) {
-  k.test.charactersSent = 0;
-  switch (k.navState) {
-    case NavState::kMain: PaintMainMenu(k); break;
-    case NavState::kSelectLesson: PaintLessonMenu(k); break;
-    case NavState::kRunLesson: PaintLessonScreen(k); break;
-    case NavState::kSelectPractice: PaintPracticeMenu(k); break;
-    case NavState::kSelectWords: ShowWordMenuHeader(k); break;
-    default: break;
-  }
+void QuitProgram(Keyfox& k) {
+  ExitSequence(k);
+  JumpTo(Target::kEnd);
 }
 
 void ExitSequence(Keyfox& k) {

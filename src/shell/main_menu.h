@@ -1,9 +1,8 @@
 #pragma once
-// Start-up, the title screen, the main-menu entry with its dispatch, the screen painter
-// and the exit sequence.
+// Start-up, the title screen, the main-menu entry with its dispatch, and the exit sequence.
 
-#include "shell/jumps.h"
-#include "shell/navigation.h"
+#include "shell/base/jumps.h"
+#include "shell/base/navigation.h"
 
 namespace keyfox {
 
@@ -15,11 +14,12 @@ void TitleScreen(Keyfox& k);
 // Resets the last exercise, shows the main menu and runs the chosen item; returns where
 // the program goes next.
 Target MainMenuEntry(Keyfox& k);
-// Draws the screen of the current navigation state.
-void PaintScreen(Keyfox& k);
-// Sets the navigation state, enables its keys and paints its screen.
-void EnterState(Keyfox& k, NavState state);
-// The closing screen with "Keyfox.asp"; the program ends after it.
+// The screen of the "MAIN" state and its keys.
+void PaintMainMenu(Keyfox& k);
+KeySet MainMenuKeys(const Keyfox& k);
+// Main-menu choice 8: the closing screen with "Keyfox.asp", then the end of the program.
+[[noreturn]] void QuitProgram(Keyfox& k);
+// The closing screen with "Keyfox.asp".
 void ExitSequence(Keyfox& k);
 
 }  // namespace keyfox

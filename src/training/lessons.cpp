@@ -5,14 +5,20 @@
 #include "morse/settings.h"
 #include "platform/number_format.h"
 #include "scoring/copy_test.h"
-#include "shell/input.h"
-#include "shell/jumps.h"
-#include "shell/keyfox.h"
-#include "shell/main_menu.h"
-#include "shell/screen_helpers.h"
+#include "shell/base/input.h"
+#include "shell/base/jumps.h"
+#include "shell/base/keyfox.h"
+#include "shell/base/screen_helpers.h"
 
 namespace keyfox {
 namespace {
+
+using enum FunctionKey;
+constexpr FunctionKey kMenuKeys[] = {kF6, kF12};
+constexpr FunctionKey kLessonKeys[] = {kF1, kF4, kF5, kF8, kF9, kF10, kF11, kF12};
+constexpr FunctionKey kSignalsKeys[] = {kF1, kF4, kF5, kF9, kF10, kF11, kF12};
+constexpr int kLessonHelpRow = 17;
+constexpr int kSignalsHelpRow = 18;
 
 constexpr int kFirstMenuRow = 3;
 constexpr int kMenuColumn = 6;
@@ -28,6 +34,13 @@ int PagePosition(int lesson) { return (lesson - 1) % kLessonsPerPage + 1; }
 
 }  // namespace
 
+KeySet LessonMenuKeys(const Keyfox&) { return {kMenuKeys, {}, 0}; }
+
+KeySet LessonKeys(const Keyfox& k) {
+  if (k.test.lessonNumber == kSpecialSignalsLesson) return {kSignalsKeys, kSignalsKeys, kSignalsHelpRow};
+  return {kLessonKeys, kLessonKeys, kLessonHelpRow};
+}
+
 const Lesson& LessonByNumber(int number) { return kLessons.at(static_cast<std::size_t>(number - 1)); }
 
 void LessonSelection(Keyfox& k) {
@@ -38,7 +51,7 @@ void LessonSelection(Keyfox& k) {
   const int lesson = position + kLessonsPerPage * (k.training.lessonPage - 1);
   k.test.lessonNumber = lesson;
   EnterState(k, NavState::kRunLesson);
-  if (lesson == kSpecialSignalsLessonNumber) AwaitSpecialSignals(k);
+  if (lesson == kSpecialSignalsLesson) AwaitSpecialSignals(k);
   const std::string characterSet(LessonByNumber(lesson).characterSet);
   ShowTestCharacters(k, characterSet);
   k.test.characterSet = characterSet;

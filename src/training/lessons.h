@@ -5,6 +5,9 @@
 #include <array>
 #include <string_view>
 
+#include "scoring/state/copy_test_state.h"
+#include "shell/base/navigation.h"
+
 namespace keyfox {
 
 struct Keyfox;
@@ -24,7 +27,6 @@ constexpr Lesson SameAsText(int number, std::string_view text) { return Lesson{n
 inline constexpr int kLessonCount = 27;
 inline constexpr int kLessonsPerPage = 9;
 inline constexpr int kLessonPages = 3;
-inline constexpr int kSpecialSignalsLessonNumber = 27;
 
 // The sets hold capitals, digits and punctuation marks, each at most once; lesson 12
 // leaves out P, Q, X, Y and Z, which lesson 13 adds. Lesson 27 has no set: it hands over
@@ -57,7 +59,7 @@ inline constexpr std::array<Lesson, kLessonCount> kLessons{
     Lesson{25, "ALL PUNCTUATION MARKS AND NUMBERS", "\"$.,?=-):;'/0123456789"},
     Lesson{26, "ALL LETTERS-NUMBERS AND PUNCTUATION MARKS",
            "\"$.,?=-):;'/ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
-    Lesson{27, "SPECIAL SIGNALS", ""},
+    Lesson{kSpecialSignalsLesson, "SPECIAL SIGNALS", ""},
 };
 
 // The lesson of a number from 1 to 27.
@@ -71,5 +73,9 @@ const Lesson& LessonByNumber(int number);
 // lesson menu turns its page: 1, 2, 3, then 0 (nothing drawn but the title).
 void PaintLessonMenu(Keyfox& k);
 void PaintLessonScreen(Keyfox& k);
+// The function keys of the lesson menu and of the lesson screen (F8 is off for the
+// special signals, whose help lines start a row lower).
+KeySet LessonMenuKeys(const Keyfox& k);
+KeySet LessonKeys(const Keyfox& k);
 
 }  // namespace keyfox

@@ -11,12 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "morse/morse_table.h"
+#include "shell/screen_table.h"
+#include "morse/state/morse_table.h"
 #include "morse/settings.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
-#include "shell/input.h"
-#include "shell/keyfox.h"
+#include "shell/base/input.h"
+#include "shell/base/keyfox.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -50,7 +51,7 @@ class MorseFixture : public ::testing::Test {
     EnableKeysForState(k);
     BuildMorseTable(k.morseTable);
     LoadSettings(k);
-    k.settings.display = "OFF";
+    k.settings.display = false;
     ShowSettingsPanel(k);
     // Where the copy test leaves the cursor while it sends and waits for the answer.
     k.screen.Locate(13, 4);
@@ -92,7 +93,7 @@ class MorseFixture : public ::testing::Test {
 
   TestFolder folder{TestFolder::Data::kNone};
   WatchedHost host;
-  Keyfox k{host};
+  Keyfox k{host, KeyfoxTables()};
 };
 
 }  // namespace keyfox::testing

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/screen_table.h"
 #include "morse/morse_engine.h"
-#include "morse/morse_table.h"
-#include "morse/random.h"
+#include "morse/state/morse_table.h"
+#include "morse/state/random.h"
 #include "platform/headless/headless_host.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 #include "support/test_folder.h"
 
 namespace keyfox {
@@ -103,7 +104,7 @@ std::vector<float> DrawsSeeded(std::uint32_t seed) {
 std::vector<float> DrawsAfterInitAt(double secondsSinceMidnight) {
   HeadlessHost host;
   host.SetTimeOfDay(secondsSinceMidnight);
-  Keyfox k(host);
+  Keyfox k{host, KeyfoxTables()};
   InitMorseEngine(k);
   return Draws(k.random, 5);
 }
@@ -129,7 +130,7 @@ TEST_F(InitMorseEngineTest, SameMinutesAndSecondsInOtherHoursDrawAlike) {
 TEST_F(InitMorseEngineTest, BuildsTheTableAndLoadsTheSettings) {
   folder.Write("WPM", std::string("\x0A\x00", 2));
   HeadlessHost host;
-  Keyfox k(host);
+  Keyfox k{host, KeyfoxTables()};
   k.morseTable['!'] = "._";
   InitMorseEngine(k);
   EXPECT_EQ(k.morseTable, BuiltTable());

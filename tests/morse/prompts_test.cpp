@@ -11,7 +11,7 @@
 #include "morse/prompts.h"
 #include "morse_fixture.h"
 #include "platform/errors.h"
-#include "shell/jumps.h"
+#include "shell/base/jumps.h"
 
 namespace keyfox {
 namespace {
@@ -65,7 +65,7 @@ TEST_P(SpeedPrompt, AcceptsFiveToFiftyAndAsksAgainOtherwise) {
   EXPECT_EQ(folder.Read("WPM"), Record(c.value));
   EXPECT_EQ(ScreenRow(10), c.row);
   ExpectCursorAt(13, 4);
-  EXPECT_TRUE(k.traps.IsOn(10));
+  EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF10));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,8 +95,8 @@ TEST_F(Prompts, SpeedPromptWhileOpen) {
     EXPECT_TRUE(k.screen.CursorVisible());
     EXPECT_EQ(k.screen.Shape().start, 6);
     EXPECT_EQ(k.screen.Shape().stop, 8);
-    EXPECT_TRUE(k.traps.IsEnabled(10));
-    EXPECT_FALSE(k.traps.IsOn(10));  // held
+    EXPECT_TRUE(k.traps.IsEnabled(FunctionKey::kF10));
+    EXPECT_FALSE(k.traps.IsOn(FunctionKey::kF10));  // held
   });
 }
 
@@ -132,7 +132,7 @@ TEST_P(TonePrompt, AcceptsFourHundredToFiveThousandAndIgnoresOtherKeys) {
   EXPECT_EQ(folder.Read("TONE"), Record(c.value));
   EXPECT_EQ(ScreenRow(12), c.row);
   ExpectCursorAt(13, 4);
-  EXPECT_TRUE(k.traps.IsOn(9));
+  EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF9));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,7 +155,7 @@ TEST_F(Prompts, TonePromptWhileOpen) {
     EXPECT_EQ(ScreenRow(12), RowAt(59, "ENTER TONE  1"));
     EXPECT_EQ(k.settings.tone, 0);
     ExpectCursorAt(12, 72);
-    EXPECT_FALSE(k.traps.IsOn(9));
+    EXPECT_FALSE(k.traps.IsOn(FunctionKey::kF9));
   });
 }
 
@@ -182,8 +182,8 @@ TEST_P(MultiplierPrompt, AcceptsOneToFiftyAndMakesAnythingElseThree) {
   EXPECT_EQ(folder.Read("DELAY"), Record(c.value));
   EXPECT_EQ(ScreenRow(8), c.row);
   ExpectCursorAt(13, 4);
-  EXPECT_TRUE(k.traps.IsOn(9));
-  EXPECT_TRUE(k.traps.IsOn(10));
+  EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF9));
+  EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF10));
 }
 
 std::string PanelRow8(int value) { return RowAt(53, "SPACE MULTIPLIER  " + std::to_string(value) + " "); }
@@ -211,8 +211,8 @@ TEST_F(Prompts, MultiplierPromptWhileOpenScoresWithTheValueBeforeIt) {
     EXPECT_EQ(k.settings.spaceMultiplier, 0);
     EXPECT_TRUE(k.settings.multiplierPromptOpen);
     EXPECT_EQ(SpaceMultiplierForScore(k.settings), 3);
-    EXPECT_FALSE(k.traps.IsOn(9));
-    EXPECT_FALSE(k.traps.IsOn(10));
+    EXPECT_FALSE(k.traps.IsOn(FunctionKey::kF9));
+    EXPECT_FALSE(k.traps.IsOn(FunctionKey::kF10));
   });
 }
 
@@ -251,8 +251,8 @@ TEST_P(GroupSizePrompt, AcceptsOneToThirtyAndAsksAgainOtherwise) {
   EXPECT_EQ(ScreenRow(13), Row(""));
   EXPECT_EQ(ScreenRow(14), Row(""));
   ExpectCursorAt(13, 4);
-  EXPECT_TRUE(k.traps.IsOn(9));
-  EXPECT_TRUE(k.traps.IsOn(10));
+  EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF9));
+  EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF10));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,8 +273,8 @@ TEST_F(Prompts, GroupSizePromptWhileOpen) {
     EXPECT_EQ(ScreenRow(13), RowAt(4, "YOU WANT SENT AT A TIME ? "));
     ExpectCursorAt(13, 30);
     EXPECT_EQ(k.settings.charactersAtATime, 0);
-    EXPECT_FALSE(k.traps.IsOn(9));
-    EXPECT_FALSE(k.traps.IsOn(10));
+    EXPECT_FALSE(k.traps.IsOn(FunctionKey::kF9));
+    EXPECT_FALSE(k.traps.IsOn(FunctionKey::kF10));
   });
 }
 
@@ -292,12 +292,12 @@ TEST_F(Prompts, DisplayTogglesOnAndOffAndShowsTheFlag) {
   EXPECT_EQ(ScreenRow(5), Row(""));
   Press("F5");
   WaitForAnswer();
-  EXPECT_EQ(k.settings.display, "ON");
+  EXPECT_TRUE(k.settings.display);
   EXPECT_EQ(ScreenRow(5), RowAt(65, "DISPLAY ON"));
   ExpectCursorAt(13, 4);
   Press("F5");
   WaitForAnswer();
-  EXPECT_EQ(k.settings.display, "OFF");
+  EXPECT_FALSE(k.settings.display);
   EXPECT_EQ(ScreenRow(5), RowAt(65, "DISPLAY OFF"));
   Press("F5");
   WaitForAnswer();
@@ -310,13 +310,13 @@ TEST_F(Prompts, DisplayActsOnlyWithTheCursorAtColumnFortyOrLeftOfIt) {
     bool acts;
   };
   for (const Case c : {Case{1, true}, Case{40, true}, Case{41, false}, Case{74, false}}) {
-    k.settings.display = "OFF";
+    k.settings.display = false;
     k.screen.Locate(5, 1);
     k.screen.Print(std::string(80, ' '));
     k.screen.Locate(15, c.col);
     Press("F5");
     WaitForAnswer();
-    EXPECT_EQ(k.settings.display, c.acts ? "ON" : "OFF") << c.col;
+    EXPECT_EQ(k.settings.display, c.acts) << c.col;
     EXPECT_EQ(ScreenRow(5), c.acts ? RowAt(65, "DISPLAY ON") : Row("")) << c.col;
     ExpectCursorAt(15, c.col);
   }
@@ -335,8 +335,8 @@ TEST_F(Prompts, F10PressedDuringTheSpeedPromptOpensTheToneAfterItCloses) {
   EXPECT_EQ(ScreenRow(10), RowAt(66, "WPM    25"));
   EXPECT_EQ(ScreenRow(12), RowAt(65, "TONE  800"));
   ExpectCursorAt(13, 4);
-  EXPECT_TRUE(k.traps.IsOn(9));
-  EXPECT_TRUE(k.traps.IsOn(10));
+  EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF9));
+  EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF10));
 }
 
 TEST_F(Prompts, F9PressedDuringTheTonePromptOpensTheSpeedAfterItCloses) {
@@ -400,7 +400,7 @@ TEST_F(Prompts, F5DuringASettingsPromptChangesNothing) {
   Press("F5", 0.1);
   Type("5", 0.2);
   WaitForAnswer();
-  EXPECT_EQ(k.settings.display, "OFF");
+  EXPECT_FALSE(k.settings.display);
   EXPECT_EQ(ScreenRow(5), Row(""));
   EXPECT_EQ(k.settings.speed, 15);
   ExpectCursorAt(13, 4);
@@ -410,7 +410,7 @@ TEST_F(Prompts, PromptsAreLiveOnlyWhereTheScreenEnablesThem) {
   k.navState = NavState::kMain;
   EnableKeysForState(k);
   Open("F9", "3 0");
-  EXPECT_EQ(WaitKey(k), FunctionKey(9));  // F9 came through as an ordinary key
+  EXPECT_EQ(WaitKey(k), KeyOf(FunctionKey::kF9));  // F9 came through as an ordinary key
   EXPECT_EQ(k.settings.speed, 20);
   EXPECT_EQ(ScreenRow(10), kPanelRow10);
   EXPECT_EQ(ScreenRow(8), kPanelRow8);

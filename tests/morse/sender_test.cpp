@@ -95,9 +95,9 @@ TEST_F(Sender, DitLengthIsReadFromTheSpeedAtTheStartOfEachSend) {
   for (const Case c : {Case{5, 3.63636}, Case{20, 0.90909}, Case{50, 0.363636}}) {
     k.settings.speed = static_cast<std::int16_t>(c.wpm);
     EXPECT_EQ(Sent("T"), Spelled({"_"}, Dit(c.wpm))) << c.wpm;
-    EXPECT_NEAR(k.ditLength, c.dit, 0.000005) << c.wpm;
-    EXPECT_EQ(k.ditLength, 18.1818f / static_cast<float>(c.wpm));
-    EXPECT_EQ(k.dahLength, 3 * k.ditLength);
+    EXPECT_NEAR(k.ditLength_ticks, c.dit, 0.000005) << c.wpm;
+    EXPECT_EQ(k.ditLength_ticks, 18.1818f / static_cast<float>(c.wpm));
+    EXPECT_EQ(k.dahLength_ticks, 3 * k.ditLength_ticks);
   }
 }
 
@@ -157,7 +157,7 @@ TEST_F(Sender, TheMultiplierSetsTheCharacterGap) {
 // ---- echo ----
 
 TEST_F(Sender, EchoShowsEachCharacterAsItsGapStartsThenFourBlanks) {
-  k.settings.display = "ON";
+  k.settings.display = true;
   std::vector<std::string> rowAtRequest;
   host.onRequest = [&] { rowAtRequest.push_back(ScreenRow(13)); };
   SendMorse(k, "A b");
@@ -178,7 +178,7 @@ TEST_F(Sender, NoEchoWhenTheDisplayFlagIsOff) {
 }
 
 TEST_F(Sender, EchoOfSkippedAndCodelessCharacters) {
-  k.settings.display = "ON";
+  k.settings.display = true;
   SendMorse(k, "E\x80!");
   EXPECT_EQ(ScreenRow(13), RowAt(4, "E!    "));
   k.screen.Locate(14, 4);
@@ -190,7 +190,7 @@ TEST_F(Sender, TheDisplayFlagIsReadAtEveryEcho) {
   // F5 pressed while the second letter sounds: the echo starts with it.
   Press("F5", 4.6 / 18.2);
   SendMorse(k, "EEE");
-  EXPECT_EQ(k.settings.display, "ON");
+  EXPECT_TRUE(k.settings.display);
   EXPECT_EQ(ScreenRow(13), RowAt(4, "EE    "));
   EXPECT_EQ(ScreenRow(5), RowAt(65, "DISPLAY ON"));
 }
@@ -252,7 +252,7 @@ TEST_F(Sender, AKeyActionRunsBetweenTwoRequestsAndSendingGoesOn) {
 // ---- logo flash ----
 
 TEST_F(Sender, LogoFlashDarkensForTheTrailingSilenceAndSwapsTwoColours) {
-  k.settings.logo = "ON";
+  k.settings.logo = true;
   // The palette that stands while each sound plays is the one found at the next request.
   std::vector<std::array<int, 3>> paletteAtRequest;
   host.onRequest = [&] {
@@ -270,11 +270,11 @@ TEST_F(Sender, LogoFlashDarkensForTheTrailingSilenceAndSwapsTwoColours) {
 }
 
 TEST_F(Sender, LogoFlashFollowsEveryElement) {
-  k.settings.logo = "ON";
+  k.settings.logo = true;
   const float dit = Dit(20);
   EXPECT_EQ(Sent("A"), (std::vector<Sound>{Tone(dit), Silence(dit), Silence(0.5f), Tone(3 * dit), Silence(dit),
                                           Silence(0.5f), Silence(3 * dit)}));
-  k.settings.logo = "OFF";
+  k.settings.logo = false;
   EXPECT_EQ(Sent("A"), Spelled({"._"}, dit));
 }
 

@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/screen_table.h"
 #include "morse/settings.h"
 #include "platform/errors.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/sim_session.h"
-#include "shell/keyfox.h"
+#include "app/sim_session.h"
+#include "shell/base/keyfox.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -28,7 +29,7 @@ class SettingsFiles : public ::testing::Test {
  protected:
   TestFolder folder{TestFolder::Data::kNone};
   HeadlessHost host;
-  Keyfox k{host};
+  Keyfox k{host, KeyfoxTables()};
 };
 
 TEST_F(SettingsFiles, MissingFilesAreCreatedHoldingTheDefaults) {

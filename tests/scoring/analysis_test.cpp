@@ -3,6 +3,7 @@
 // state is driven directly on the headless host; every wait for a key is recorded with
 // the screen as it stood, and answered.
 
+#include "shell/screen_table.h"
 #include "scoring/analysis.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "scoring/scores_file.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 #include "support/scoring_example.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
@@ -75,7 +76,7 @@ class Analysis : public ::testing::Test {
 
   TestFolder folder{TestFolder::Data::kNone};
   HeadlessHost host;
-  Keyfox k{host};
+  Keyfox k{host, KeyfoxTables()};
   std::vector<Rows> pauses;
 };
 
@@ -249,7 +250,7 @@ TEST_F(Analysis, DamagedRecordsAreListedWithoutCrashing) {
 TEST(ListLessonScores, AnEmptyFileListsNothingAndDoesNotWait) {
   TestFolder folder(TestFolder::Data::kNone);
   HeadlessHost host;  // no keys: a wait would end the test with OutOfInput
-  Keyfox k(host);
+  Keyfox k{host, KeyfoxTables()};
   const LessonTotals totals = ListLessonScores(k, 5);
   EXPECT_EQ(totals.runs, 0);
   EXPECT_EQ(totals.highScore, 0);

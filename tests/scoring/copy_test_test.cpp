@@ -2,6 +2,7 @@
 // wrong, the count of exactly 100 and F1, the record and the analysis; and word mode,
 // PickWord and an empty character set with the program state driven directly.
 
+#include "shell/screen_table.h"
 #include "scoring/copy_test.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,13 @@
 
 #include "morse/morse_engine.h"
 #include "platform/files.h"
-#include "platform/headless/sim_session.h"
+#include "app/sim_session.h"
 #include "platform/number_format.h"
 #include "scoring/file_size_limit.h"
 #include "scoring/scores_file.h"
-#include "shell/jumps.h"
-#include "shell/keyfox.h"
-#include "shell/navigation.h"
+#include "shell/base/jumps.h"
+#include "shell/base/keyfox.h"
+#include "shell/base/navigation.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -99,7 +100,7 @@ class CopyTestRun : public ::testing::Test {
     const auto afterRow = answer.find(' ');
     return answer.substr(0, answer.find(' ', afterRow + 1));
   }
-  std::string Nav() const { return std::string(NavStateName(sim->State().navState)); }
+  std::string Nav() const { return std::string(NavStateName(sim->State())); }
 
   // The records on disk, without creating the file when there is none.
   std::vector<ScoreRecord> Records() const {
@@ -450,13 +451,13 @@ class DirectCopyTest : public ::testing::Test {
  protected:
   DirectCopyTest() {
     InitMorseEngine(k);
-    k.settings.display = "OFF";
+    k.settings.display = false;
     for (int i = 1; i < kWordTableSize; ++i) k.test.wordTable[static_cast<std::size_t>(i)] = "W" + std::to_string(i);
   }
 
   TestFolder folder{TestFolder::Data::kNone};
   HeadlessHost host;
-  Keyfox k{host};
+  Keyfox k{host, KeyfoxTables()};
 };
 
 TEST_F(DirectCopyTest, PickWordDrawsEveryEntryOfTheListAndNothingElse) {
@@ -502,7 +503,7 @@ TEST_F(DirectCopyTest, WordModeSendsItsEntriesWithoutCheckingTheLastDrawnCharact
       for (const char c : k.test.group) host.QueueKey(Key::Char(static_cast<std::uint8_t>(c)));
     } else if (sent.size() == 2) {
       sent.push_back("F1");
-      host.QueueKey(FunctionKey(1), 3);
+      host.QueueKey(KeyOf(FunctionKey::kF1), 3);
     } else {
       host.QueueKey(Key::Char(' '));
     }

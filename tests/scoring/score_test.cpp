@@ -1,11 +1,12 @@
 // The score of a finished test and the record it fills.
 
+#include "shell/screen_table.h"
 #include "scoring/score.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_host.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 #include "support/scoring_example.h"
 
 namespace keyfox {
@@ -99,7 +100,7 @@ class ComputeScoreFromState : public ::testing::Test {
   }
 
   HeadlessHost host;  // 14:05 on 7 March 1996
-  Keyfox k{host};
+  Keyfox k{host, KeyfoxTables()};
 };
 
 TEST_F(ComputeScoreFromState, FillsEveryFieldOfTheRecord) {

@@ -1,6 +1,7 @@
 // The scores file: the 72-byte record byte for byte, where records are appended and read,
 // damaged files, write failures, and the score line with its number formats.
 
+#include "shell/screen_table.h"
 #include "scoring/scores_file.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "scoring/file_size_limit.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -232,7 +233,7 @@ TEST(ScoreLines, ExampleRecordRendersAs75Characters) {
 
 TEST(ScoreLines, FormatScoreLinePrintsTheLineWithALineEnd) {
   HeadlessHost host;
-  Keyfox k(host);
+  Keyfox k{host, KeyfoxTables()};
   k.screen.Locate(5, 1);
   FormatScoreLine(k, ExampleRecord());
   FormatScoreLine(k, RecordWithScore(12, 1234567));

@@ -1,9 +1,10 @@
-#include "shell/error_handler.h"
+#include "shell/screen_table.h"
+#include "shell/base/error_handler.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_host.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 #include "support/screen_text.h"
 
 namespace keyfox {
@@ -18,10 +19,10 @@ class ErrorHandler : public ::testing::Test {
   void SetUp() override {
     k.screen.Color(7, 1);
     k.screen.Cls();
-    k.traps.Enable(2);
+    k.traps.Enable(FunctionKey::kF2);
   }
   HeadlessHost host;
-  Keyfox k{host};
+  Keyfox k{host, KeyfoxTables()};
 };
 
 TEST_F(ErrorHandler, OutOfMemoryShowsItsLinesAndStartsOver) {
@@ -33,7 +34,7 @@ TEST_F(ErrorHandler, OutOfMemoryShowsItsLinesAndStartsOver) {
   EXPECT_EQ(k.screen.At(1, 1).Background(), 0);
   EXPECT_EQ(k.screen.CursorRow(), 12);
   EXPECT_EQ(k.screen.CursorCol(), 27);
-  EXPECT_FALSE(k.traps.IsEnabled(2));
+  EXPECT_FALSE(k.traps.IsEnabled(FunctionKey::kF2));
 }
 
 TEST_F(ErrorHandler, OutOfStringSpaceHasFourLines) {
@@ -63,16 +64,16 @@ TEST_F(ErrorHandler, GraphicsModeErrorsAreShownInTextMode) {
 TEST_F(ErrorHandler, PrinterMessageGoesBelowTheScreenAndEscAborts) {
   k.screen.Locate(23, 1);
   k.screen.Print("Printing Keyfox.doc, press Esc to stop ...");  // 42 columns: no room left
-  k.abortFlag = "stale";
+  k.abortPrinting = true;
   host.QueueKey(Key::Char('x'));
   HandlePrinterError(k, 25);
   EXPECT_EQ(RowText(k.screen, 23), Row("Printing Keyfox.doc, press Esc to stop ..."));
   EXPECT_EQ(RowText(k.screen, 24), Row("Turn the printer on and press any key to continue."));
-  EXPECT_EQ(k.abortFlag, "");
+  EXPECT_FALSE(k.abortPrinting);
   host.QueueKey(Key::Char(kEscCode));
   HandlePrinterError(k, 27);
   EXPECT_EQ(RowText(k.screen, 25), Row("Printer is out of paper - add paper and press any key to continue."));
-  EXPECT_EQ(k.abortFlag, "Abort");
+  EXPECT_TRUE(k.abortPrinting);
   EXPECT_EQ(k.screen.At(25, 1).Background(), 0);
   EXPECT_EQ(k.screen.At(25, 1).Foreground(), 7);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/navigation.h"
+#include "shell/base/key_traps.h"
 
 namespace keyfox {
 namespace {
@@ -30,14 +30,18 @@ TEST_P(KeyTrapTransitions, Run) {
   for (const Step& step : GetParam().steps) {
     SCOPED_TRACE("step " + std::to_string(index++));
     switch (step.op) {
-      case Step::kEnable: traps.Enable(step.key); break;
-      case Step::kHold: traps.Hold(step.key); break;
-      case Step::kRelease: traps.Release(step.key); break;
+      case Step::kEnable: traps.Enable(FunctionKeyNumbered(step.key)); break;
+      case Step::kHold: traps.Hold(FunctionKeyNumbered(step.key)); break;
+      case Step::kRelease: traps.Release(FunctionKeyNumbered(step.key)); break;
       case Step::kAllOff: traps.AllOff(); break;
-      case Step::kPress: EXPECT_EQ(traps.Press(step.key), step.expectTrapped); break;
-      case Step::kBegin: traps.BeginAction(step.key); break;
-      case Step::kEnd: traps.EndAction(step.key); break;
-      case Step::kTake: EXPECT_EQ(traps.TakeRunnable(), step.expectTaken); break;
+      case Step::kPress: EXPECT_EQ(traps.Press(FunctionKeyNumbered(step.key)), step.expectTrapped); break;
+      case Step::kBegin: traps.BeginAction(FunctionKeyNumbered(step.key)); break;
+      case Step::kEnd: traps.EndAction(FunctionKeyNumbered(step.key)); break;
+      case Step::kTake: {
+        const auto taken = traps.TakeRunnable();
+        EXPECT_EQ(taken ? std::optional<int>(KeyNumber(*taken)) : std::nullopt, step.expectTaken);
+        break;
+      }
     }
   }
 }

@@ -1,9 +1,10 @@
-#include "shell/screen_helpers.h"
+#include "shell/screen_table.h"
+#include "shell/base/screen_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_host.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 #include "shell/main_menu.h"
 #include "support/screen_text.h"
 
@@ -17,7 +18,7 @@ using testing::RowText;
 class ScreenHelpers : public ::testing::Test {
  protected:
   HeadlessHost host;
-  Keyfox k{host};
+  Keyfox k{host, KeyfoxTables()};
 };
 
 TEST_F(ScreenHelpers, CentringRoundsHalvesToTheEvenColumn) {
@@ -88,7 +89,7 @@ namespace {
 
 TEST(PracticeMenu, PaintsItsTwoChoicesAndWaitsOnTheChoiceLine) {
   HeadlessHost host;
-  Keyfox k{host};
+  Keyfox k{host, KeyfoxTables()};
   k.navState = NavState::kSelectPractice;
   PaintScreen(k);
   EXPECT_EQ(testing::RowText(k.screen, 2), testing::RowAt(CenterColumn(39), "************** PRACTICE ***************"));

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/headless/sim_session.h"
-#include "shell/input.h"
-#include "shell/keyfox.h"
+#include "app/sim_session.h"
+#include "shell/base/input.h"
+#include "shell/base/keyfox.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -71,7 +71,7 @@ TEST_F(ShellScreens, AnyKeyShowsTheMainMenuExactly) {
   }
   EXPECT_EQ(sim->Command("cursor"), "15 " + std::to_string(4 + std::string(kMenuPrompt).size()) + " visible 1 8");
   EXPECT_EQ(sim->Command("palette"), "1 1 2 3 4 5 20 7 56 57 58 59 60 61 62 63");
-  EXPECT_EQ(NavStateName(sim->State().navState), "MAIN");
+  EXPECT_EQ(NavStateName(sim->State()), "MAIN");
 }
 
 TEST_F(ShellScreens, KeysOutsideTheMenuAndUnboundFunctionKeysAreDropped) {
@@ -95,7 +95,7 @@ TEST_F(ShellScreens, F12LeavesAScreenForAFreshlyResetMainMenu) {
   // Stand in for an exercise screen where F12 is live, with its state left dirty.
   k.navState = NavState::kSelectPractice;
   EnableKeysForState(k);
-  k.settings.display = "ON";
+  k.settings.display = true;
   k.test.right = 4;
   k.test.missed = "QZ";
   k.test.startPromptShown = true;
@@ -103,12 +103,11 @@ TEST_F(ShellScreens, F12LeavesAScreenForAFreshlyResetMainMenu) {
   EXPECT_EQ(sim->Command("key F12"), "ok");
   EXPECT_EQ(Rows(), MainMenuRows());
   EXPECT_EQ(k.navState, NavState::kMain);
-  EXPECT_EQ(k.settings.display, "OFF");
+  EXPECT_FALSE(k.settings.display);
   EXPECT_EQ(k.test.right, 0);
   EXPECT_EQ(k.test.missed, "");
   EXPECT_FALSE(k.test.startPromptShown);
-  EXPECT_FALSE(k.traps.IsEnabled(12));
-  EXPECT_TRUE(k.traps.IsEnabled(2) || !HasKeyAction(2));
+  EXPECT_FALSE(k.traps.IsEnabled(FunctionKey::kF12));
 }
 
 TEST_F(ShellScreens, QuitShowsTheClosingFileAndEndsAfterAKey) {

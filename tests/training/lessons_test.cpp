@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "morse/morse_table.h"
-#include "platform/headless/sim_session.h"
-#include "shell/keyfox.h"
+#include "morse/state/morse_table.h"
+#include "app/sim_session.h"
+#include "shell/base/keyfox.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -37,7 +37,7 @@ TEST(LessonTable, SetsHoldSendableCharactersEachAtMostOnce) {
   MorseTable table;
   BuildMorseTable(table);
   for (const Lesson& lesson : kLessons) {
-    if (lesson.number == kSpecialSignalsLessonNumber) continue;
+    if (lesson.number == kSpecialSignalsLesson) continue;
     std::set<char> seen;
     for (const char c : lesson.characterSet) {
       const bool allowed = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("\".,?=-):;'/$").find(c) != std::string_view::npos;
@@ -92,7 +92,7 @@ TEST_F(LessonScreens, PageOneOfTheLessonMenu) {
   expected[22] = RowAt(4, "MAIN SCREEN F12" + std::string(26, ' ') + "ENTER CHOICE (1 TO 9)");
   EXPECT_EQ(Screen(), expected);
   EXPECT_EQ(sim->Command("cursor"), "23 66 visible 6 8");
-  EXPECT_EQ(NavStateName(sim->State().navState), "SelectLesson");
+  EXPECT_EQ(NavStateName(sim->State()), "SelectLesson");
   EXPECT_EQ(sim->State().training.pageTexts[1], "EISH5");
 }
 
@@ -105,7 +105,7 @@ TEST_F(LessonScreens, F6TurnsThePagesAndAfterTheThirdShowsTheMainMenu) {
   EXPECT_EQ(At(3), RowAt(6, " 1   LESSON # 19  ( PUNCTUATION MARKS $)-= )"));
   EXPECT_EQ(At(19), RowAt(6, " 9   LESSON # 27  ( SPECIAL SIGNALS )"));
   Run("key F6");
-  EXPECT_EQ(NavStateName(sim->State().navState), "MAIN");
+  EXPECT_EQ(NavStateName(sim->State()), "MAIN");
   EXPECT_EQ(At(8), RowAt(4, "1. LESSONS"));
   Run("type 1");
   EXPECT_EQ(At(3), RowAt(6, " 1   LESSON # 1  ( EISH5 )"));
@@ -117,9 +117,9 @@ TEST_F(LessonScreens, KeysOtherThanTheChoicesAreDroppedOnTheMenu) {
   Run("type 0a ");
   Run("key Esc Up F1 F8");
   EXPECT_EQ(Screen(), before);
-  EXPECT_EQ(NavStateName(sim->State().navState), "SelectLesson");
+  EXPECT_EQ(NavStateName(sim->State()), "SelectLesson");
   Run("key F12");
-  EXPECT_EQ(NavStateName(sim->State().navState), "MAIN");
+  EXPECT_EQ(NavStateName(sim->State()), "MAIN");
 }
 
 TEST_F(LessonScreens, TheLessonScreenAsksForTheGroupSize) {
@@ -145,7 +145,7 @@ TEST_F(LessonScreens, TheLessonScreenAsksForTheGroupSize) {
                         "PRESS F12 TO RETURN TO MAIN SCREEN"};
   for (std::size_t i = 0; i < 8; ++i) expected[16 + i] = RowAt(4, help[i]);
   EXPECT_EQ(Screen(), expected);
-  EXPECT_EQ(NavStateName(sim->State().navState), "RunLesson");
+  EXPECT_EQ(NavStateName(sim->State()), "RunLesson");
   EXPECT_EQ(sim->State().test.lessonNumber, 16);
   EXPECT_EQ(sim->State().test.characterSet, "\":;'");
   EXPECT_EQ(sim->State().test.wordBaseIndex, 0);
@@ -172,8 +172,8 @@ TEST_F(LessonScreens, Lesson27ShowsItsScreenWithoutF8AndWaits) {
   EXPECT_EQ(At(18), RowAt(4, "PRESS F1 TO END AND RECORD THIS EXERCISE (automatic when count reaches 100)."));
   EXPECT_EQ(At(21), RowAt(4, "PRESS F9 TO CHANGE WPM"));
   EXPECT_EQ(At(24), RowAt(4, "PRESS F12 TO RETURN TO MAIN SCREEN"));
-  EXPECT_FALSE(sim->State().traps.IsEnabled(8));
-  EXPECT_TRUE(sim->State().traps.IsEnabled(1));
+  EXPECT_FALSE(sim->State().traps.IsEnabled(FunctionKey::kF8));
+  EXPECT_TRUE(sim->State().traps.IsEnabled(FunctionKey::kF1));
   // Keys, F8 among them, change nothing; nothing is sent.
   const Rows before = Screen();
   sim->Host().TakeSounds();
@@ -183,7 +183,7 @@ TEST_F(LessonScreens, Lesson27ShowsItsScreenWithoutF8AndWaits) {
   EXPECT_TRUE(sim->Host().TakeSounds().empty());
   // F1 has nothing to record and leads to the main menu.
   Run("key F1");
-  EXPECT_EQ(NavStateName(sim->State().navState), "MAIN");
+  EXPECT_EQ(NavStateName(sim->State()), "MAIN");
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Scores"));
 }
 

@@ -1,9 +1,9 @@
-#include "shell/screen_helpers.h"
+#include "shell/base/screen_helpers.h"
 
 #include <string>
 
 #include "platform/number_format.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 
 namespace keyfox {
 

@@ -1,4 +1,4 @@
-#include "platform/headless/sim_session.h"
+#include "app/sim_session.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,8 +8,9 @@
 
 #include "platform/cp437.h"
 #include "platform/render.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 #include "shell/program.h"
+#include "shell/screen_table.h"
 
 namespace keyfox {
 namespace {
@@ -104,7 +105,7 @@ bool WritePpm(const std::string& path, const std::vector<std::uint32_t>& pixels)
 
 }  // namespace
 
-SimSession::SimSession() : state_(std::make_unique<Keyfox>(host_)) {
+SimSession::SimSession() : state_(std::make_unique<Keyfox>(host_, KeyfoxTables())) {
   host_.SetOnStarved([this] { Starved(); });
   program_ = std::thread([this] { ProgramThread(); });
   LetProgramRun();

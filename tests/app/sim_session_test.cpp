@@ -1,12 +1,12 @@
 // The runner's command language: what it answers, and that bad commands change nothing.
 
-#include "platform/headless/sim_session.h"
+#include "app/sim_session.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 #include "support/test_folder.h"
 
 namespace keyfox {

@@ -1,4 +1,4 @@
-#include "morse/morse_table.h"
+#include "morse/state/morse_table.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,29 +4,34 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "morse/morse_table.h"
-#include "morse/random.h"
-#include "morse/settings.h"
+#include "morse/state/morse_table.h"
+#include "morse/state/random.h"
+#include "morse/state/sending_settings.h"
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "scoring/copy_test_state.h"
-#include "shell/navigation.h"
-#include "training/training_state.h"
+#include "scoring/state/copy_test_state.h"
+#include "shell/base/key_traps.h"
+#include "shell/base/navigation.h"
+#include "training/state/training_state.h"
 
 namespace keyfox {
 
 inline constexpr std::string_view kVersionText = "4.0 for DOS";
 
 struct Keyfox {
-  explicit Keyfox(Host& machine) : host(machine) { host.AttachScreen(screen); }
+  Keyfox(Host& machine, const ProgramTables& tables) : host(machine), program(tables) {
+    host.AttachScreen(screen);
+  }
   Keyfox(const Keyfox&) = delete;
   Keyfox& operator=(const Keyfox&) = delete;
 
   Host& host;
+  const ProgramTables& program;  // the screens and key actions
   Screen screen;
   std::string versionText;
 
@@ -34,13 +39,13 @@ struct Keyfox {
   NavState navState = NavState::kNone;
   KeyTraps traps;
   std::array<std::string, kFunctionKeyCount> helpLines;
-  std::deque<Key> keyboard;  // ordinary keys waiting to be read
-  std::string lastKey;       // the key GetKey read: one character, or 0 and a scan code
-  int savedRow = 1;          // the one SaveCursor slot
+  std::deque<Key> keyboard;     // ordinary keys waiting to be read
+  std::optional<Key> lastKey;   // the key GetKey read
+  int savedRow = 1;             // the one SaveCursor slot
   int savedCol = 1;
 
   // Error handling and the file viewer.
-  std::string abortFlag;  // "Abort" stops the printing loop
+  bool abortPrinting = false;  // the user answered a printer message with Esc
   std::string fileToView;
   bool erasingScores = false;  // errors abandon the erase instead of showing a screen
 
@@ -48,12 +53,21 @@ struct Keyfox {
   Random random;
   MorseTable morseTable;
   SendingSettings settings;
-  float ditLength = 0;  // ticks, set at the start of every send
-  float dahLength = 0;
+  float ditLength_ticks = 0;  // set at the start of every send
+  float dahLength_ticks = 0;
 
   // Training and the copy test.
   TrainingState training;
   CopyTestState test;
+
+  // What the main-menu entry clears before the next exercise.
+  void ResetExercise() {
+    morseTable = {};
+    helpLines = {};
+    settings.ResetExercise();
+    training.ResetExercise();
+    test.ResetExercise();
+  }
 };
 
 }  // namespace keyfox

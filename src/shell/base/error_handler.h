@@ -2,7 +2,7 @@
 // The one error handler: a screen chosen by the error code, then the interrupted work
 // goes on (printer codes), the program starts over, or it ends (missing files).
 
-#include "shell/jumps.h"
+#include "shell/base/jumps.h"
 
 namespace keyfox {
 

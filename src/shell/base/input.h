@@ -32,9 +32,7 @@ void GetKey(Keyfox& k);
 // Trapping off for F1 to F12; their presses then reach the readers as extended codes.
 void FunctionKeysOff(Keyfox& k);
 
-// Whether a function key (1..12) has an action to run.
-bool HasKeyAction(int key);
 // Runs a function key's action with that key held until it returns or leaves.
-void RunKeyAction(Keyfox& k, int key);
+void RunKeyAction(Keyfox& k, FunctionKey key);
 
 }  // namespace keyfox

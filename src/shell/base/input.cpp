@@ -1,7 +1,6 @@
-#include "shell/input.h"
+#include "shell/base/input.h"
 
-#include "shell/key_actions.h"
-#include "shell/keyfox.h"
+#include "shell/base/keyfox.h"
 
 namespace keyfox {
 namespace {
@@ -10,21 +9,21 @@ namespace {
 // leaves by a jump.
 class RunningAction {
  public:
-  RunningAction(KeyTraps& traps, int key) : traps_(traps), key_(key) { traps_.BeginAction(key_); }
+  RunningAction(KeyTraps& traps, FunctionKey key) : traps_(traps), key_(key) { traps_.BeginAction(key_); }
   ~RunningAction() { traps_.EndAction(key_); }
   RunningAction(const RunningAction&) = delete;
   RunningAction& operator=(const RunningAction&) = delete;
 
  private:
   KeyTraps& traps_;
-  int key_;
+  FunctionKey key_;
 };
 
 }  // namespace
 
 void StepPoint(Keyfox& k) {
   while (const auto key = k.host.TakeKey()) {
-    const auto functionKey = FunctionKeyNumber(*key);
+    const auto functionKey = FunctionKeyOf(*key);
     if (functionKey && k.traps.Press(*functionKey)) continue;
     k.keyboard.push_back(*key);
   }
@@ -61,16 +60,14 @@ int GetMenuChoice(Keyfox& k, int max) {
 }
 
 void GetKey(Keyfox& k) {
-  k.lastKey.clear();
-  k.lastKey = WaitKey(k).Text();
+  k.lastKey.reset();
+  k.lastKey = WaitKey(k);
 }
 
 void FunctionKeysOff(Keyfox& k) { k.traps.AllOff(); }
 
-bool HasKeyAction(int key) { return KeyAction(key) != nullptr; }
-
-void RunKeyAction(Keyfox& k, int key) {
-  const auto action = KeyAction(key);
+void RunKeyAction(Keyfox& k, FunctionKey key) {
+  const KeyActionFn action = KeyAction(k, key);
   if (action == nullptr) return;
   RunningAction running(k.traps, key);
   action(k);

@@ -9,6 +9,9 @@
 namespace keyfox {
 
 inline constexpr int kWordTableSize = 271;
+// The lesson number of the special signals; a practice test records 27 plus the number
+// of its characters.
+inline constexpr int kSpecialSignalsLesson = 27;
 
 struct CopyTestState {
   std::string characterSet;     // what groups are drawn from (word mode: shown only)
@@ -22,13 +25,27 @@ struct CopyTestState {
   int right = 0;
   int wrong = 0;
   int charactersSent = 0;
-  double answerStartTime = 0;   // seconds since midnight when the last sending ended
-  double elapsedTime = 0;       // seconds, set when the test ends
+  double answerStartTime_s = 0;  // since midnight, when the last sending ended
+  double elapsedTime_s = 0;     // set when the test ends
   std::string missed;           // each missed character once, in order of first miss
   std::vector<int> missTally;   // misses beyond the first, per position of `missed`
   bool startPromptShown = false;
   bool practiceTest = false;
   int lessonNumber = 0;
+
+  // The part that belongs to one exercise; the character set, group size and lesson
+  // number are set again by whatever starts the next test.
+  void ResetExercise() {
+    wordTable = {};
+    right = 0;
+    wrong = 0;
+    missed.clear();
+    missTally.clear();
+    elapsedTime_s = 0;
+    wordBaseIndex = 0;
+    startPromptShown = false;
+    practiceTest = false;
+  }
 };
 
 }  // namespace keyfox

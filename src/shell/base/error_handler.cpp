@@ -1,17 +1,17 @@
-#include "shell/error_handler.h"
+#include "shell/base/error_handler.h"
 
 #include <string>
 
 #include "platform/errors.h"
-#include "shell/credits.h"
-#include "shell/input.h"
-#include "shell/keyfox.h"
+#include "shell/base/credits.h"
+#include "shell/base/input.h"
+#include "shell/base/keyfox.h"
 
 namespace keyfox {
 namespace {
 
 void CommonFirstSteps(Keyfox& k) {
-  k.abortFlag.clear();
+  k.abortPrinting = false;
   k.screen.SetMode(DisplayMode::kText);
   k.screen.Color(7, 0);
 }
@@ -79,7 +79,7 @@ void HandlePrinterError(Keyfox& k, int code) {
                      ? "Printer is out of paper - add paper and press any key to continue."
                      : "Turn the printer on and press any key to continue.");
   GetKey(k);
-  if (k.lastKey == std::string(1, static_cast<char>(kEscCode))) k.abortFlag = "Abort";
+  if (k.lastKey == Key::Char(kEscCode)) k.abortPrinting = true;
 }
 
 Target HandleFatalError(Keyfox& k, int code) {
