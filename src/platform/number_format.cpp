@@ -10,14 +10,22 @@ std::string PaddedWhole(long long value) {
   return (value < 0 ? "-" : " ") + digits + " ";
 }
 
-std::string PaddedReal(double value) {
-  char buffer[32];
-  const float single = static_cast<float>(value);
-  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(single < 0 ? -single : single));
+namespace {
+
+// The digits of a real with at most the given significant digits, as a line shows them.
+std::string PaddedDigits(double value, int significantDigits, char exponentLetter) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.*g", significantDigits, value < 0 ? -value : value);
   std::string digits = buffer;
   if (digits.starts_with("0.")) digits.erase(0, 1);
-  if (const auto e = digits.find('e'); e != std::string::npos) digits[e] = 'E';
-  return (single < 0 ? "-" : " ") + digits + " ";
+  if (const auto e = digits.find('e'); e != std::string::npos) digits[e] = exponentLetter;
+  return (value < 0 ? "-" : " ") + digits + " ";
 }
+
+}  // namespace
+
+std::string PaddedReal(double value) { return PaddedDigits(static_cast<float>(value), 7, 'E'); }
+
+std::string PaddedDouble(double value) { return PaddedDigits(value, 16, 'D'); }
 
 }  // namespace keyfox

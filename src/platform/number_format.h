@@ -16,6 +16,8 @@ std::string PaddedWhole(long long value);
 // Reals show at most 7 significant digits, no zero before the point, no trailing zeros
 // (one half reads " .5 ").
 std::string PaddedReal(double value);
+// A double-precision value the same way, with at most 16 significant digits.
+std::string PaddedDouble(double value);
 
 template <std::integral T>
 std::string PaddedNumber(T value) {

@@ -1,6 +1,5 @@
 #include "scoring/analysis.h"
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,36 +18,6 @@ constexpr int kListTop = 5;
 constexpr int kListBottom = 24;
 // A missed-character item starts a new line once the cursor has passed this column.
 constexpr int kLastMissedItemColumn = 66;
-
-// The scrolling band for as long as the listing runs, also when it is left by a jump.
-class ScrollingBand {
- public:
-  ScrollingBand(Screen& screen, int top, int bottom) : screen_(screen) { screen_.SetScrollRegion(top, bottom); }
-  ~ScrollingBand() { screen_.ClearScrollRegion(); }
-  ScrollingBand(const ScrollingBand&) = delete;
-  ScrollingBand& operator=(const ScrollingBand&) = delete;
-
- private:
-  Screen& screen_;
-};
-
-// Printed item by item, so that an item that does not fit the rest of a row moves whole
-// to the next one.
-void PrintItems(Screen& screen, std::initializer_list<std::string_view> items) {
-  for (const auto item : items) screen.Print(item);
-}
-
-void AddToTotals(LessonTotals& totals, const ScoreRecord& record) {
-  ++totals.runs;
-  totals.summedScore += record.score;
-  totals.summedSeconds += record.secondsPerCharacter;
-  totals.summedPercent += static_cast<float>(record.percentCorrect);
-  totals.summedWpm += record.wpm;
-  if (record.score > totals.highScore) {
-    totals.previousHighScore = totals.highScore;
-    totals.highScore = record.score;
-  }
-}
 
 void ShowTitleRows(Keyfox& k, int lesson) {
   Screen& screen = k.screen;
@@ -114,6 +83,18 @@ void ShowTestFigures(Screen& screen, const ScoreRecord& record, int wpmSetting) 
 }
 
 }  // namespace
+
+void AddToTotals(LessonTotals& totals, const ScoreRecord& record) {
+  ++totals.runs;
+  totals.summedScore += record.score;
+  totals.summedSeconds += record.secondsPerCharacter;
+  totals.summedPercent += static_cast<float>(record.percentCorrect);
+  totals.summedWpm += record.wpm;
+  if (record.score > totals.highScore) {
+    totals.previousHighScore = totals.highScore;
+    totals.highScore = record.score;
+  }
+}
 
 LessonTotals ListLessonScores(Keyfox& k, int lesson) {
   LessonTotals totals;

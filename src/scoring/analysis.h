@@ -24,6 +24,9 @@ struct LessonTotals {
   std::int32_t previousHighScore = 0;
 };
 
+// Adds one record to the totals.
+void AddToTotals(LessonTotals& totals, const ScoreRecord& record);
+
 // Lists the lesson's records from the scores file, in file order, with a pause for a key
 // after every 21 lines and one at the end; a file without records shows nothing and does
 // not wait.

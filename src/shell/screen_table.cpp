@@ -4,6 +4,7 @@
 
 #include "morse/prompts.h"
 #include "scoring/copy_test.h"
+#include "scoring/history.h"
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
 #include "shell/main_menu.h"
@@ -26,8 +27,8 @@ constexpr std::array kScreens{
     ScreenEntry{NavState::kMain, "MAIN", 0, MainMenuKeys, PaintMainMenu, nullptr},
     ScreenEntry{NavState::kSelectLesson, "SelectLesson", 1, LessonMenuKeys, PaintLessonMenu, LessonSelection},
     ScreenEntry{NavState::kRunLesson, "RunLesson", 0, LessonKeys, PaintLessonScreen, nullptr},
-    ScreenEntry{NavState::kSelectPractice, "SelectPractice", 0, PracticeMenuKeys, PaintPracticeMenu, nullptr},
-    ScreenEntry{NavState::kRunPractice, "RunPractice", 0, PracticeKeys, nullptr, nullptr},
+    ScreenEntry{NavState::kSelectPractice, "SelectPractice", 2, PracticeMenuKeys, PaintPracticeMenu, PracticeSelection},
+    ScreenEntry{NavState::kRunPractice, "RunPractice", 0, PracticeKeys, PaintPracticeScreen, nullptr},
     ScreenEntry{NavState::kSelectWords, "SelectWords", 0, WordMenuKeys, PaintWordMenu, nullptr},
     ScreenEntry{NavState::kRunWords, "RunWords", 0, WordTestKeys, nullptr, nullptr},
     ScreenEntry{NavState::kNone, "", 4, nullptr, nullptr, TitleScreen},
@@ -39,8 +40,8 @@ constexpr ProgramTables kTables{
     kScreens,
     {
         EndTest,                // F1  end and record the exercise
-        nullptr,                // F2  past test scores
-        nullptr,                // F3  erase all scores
+        ShowPastScores,         // F2  past test scores
+        EraseScores,            // F3  erase all scores
         PromptSpaceMultiplier,  // F4  space multiplier
         ToggleDisplay,          // F5  display on/off
         NextMenuPage,           // F6  next menu page

@@ -1,7 +1,10 @@
 #include "training/practice.h"
 
+#include "morse/settings.h"
+#include "shell/base/input.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/screen_helpers.h"
+#include "training/send_mode.h"
 
 namespace keyfox {
 namespace {
@@ -20,6 +23,21 @@ KeySet PracticeMenuKeys(const Keyfox&) { return {kMenuKeys, {}, 0}; }
 KeySet PracticeKeys(const Keyfox& k) {
   if (k.training.practiceChoice == kSendModePractice) return {kSendModeKeys, kSendModeKeys, kSendModeHelpRow};
   return {kPracticeTestKeys, kPracticeTestKeys, kPracticeTestHelpRow};
+}
+
+void PracticeSelection(Keyfox& k) {
+  EnterState(k, NavState::kSelectPractice);
+  // TYPE WHAT YOU HEAR comes with the practice characters; until then only send mode
+  // can be chosen here.
+  k.training.practiceChoice = GetMenuChoice(k, kSendModePractice);
+  EnterState(k, NavState::kRunPractice);
+  RunSendMode(k);
+}
+
+void PaintPracticeScreen(Keyfox& k) {
+  ShowPracticeHeader(k);
+  ShowSettingsPanel(k);
+  ShowHelpLines(k);
 }
 
 void PaintPracticeMenu(Keyfox& k) {

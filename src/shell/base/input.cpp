@@ -59,6 +59,30 @@ int GetMenuChoice(Keyfox& k, int max) {
   }
 }
 
+std::string ReadLine(Keyfox& k) {
+  Screen& screen = k.screen;
+  // The echo runs on from here in reading order, one cell per character.
+  const int startCell = (screen.CursorRow() - 1) * kScreenCols + screen.CursorCol() - 1;
+  std::string line;
+  for (;;) {
+    const Key key = WaitKey(k);
+    const int code = key.FirstCode();
+    if (code == kEnterCode) return line;
+    if (code == kBackspaceCode) {
+      if (line.empty()) continue;
+      line.pop_back();
+      const int cell = startCell + static_cast<int>(line.size());
+      screen.Locate(cell / kScreenCols + 1, cell % kScreenCols + 1);
+      screen.Print(" ");
+      screen.Locate(cell / kScreenCols + 1, cell % kScreenCols + 1);
+      continue;
+    }
+    if (key.IsExtended() || code < ' ' || line.size() >= kLongestTypedLine) continue;
+    line.push_back(static_cast<char>(code));
+    screen.Print(line.substr(line.size() - 1));
+  }
+}
+
 void GetKey(Keyfox& k) {
   k.lastKey.reset();
   k.lastKey = WaitKey(k);

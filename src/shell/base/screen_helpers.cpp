@@ -83,4 +83,14 @@ void ShowMenuChoiceLine(Keyfox& k, std::string_view choice) {
   k.screen.Print(choice);
 }
 
+void PrintItems(Screen& screen, std::initializer_list<std::string_view> items) {
+  for (const auto item : items) screen.Print(item);
+}
+
+ScrollingBand::ScrollingBand(Screen& screen, int top, int bottom) : screen_(screen) {
+  screen_.SetScrollRegion(top, bottom);
+}
+
+ScrollingBand::~ScrollingBand() { screen_.ClearScrollRegion(); }
+
 }  // namespace keyfox

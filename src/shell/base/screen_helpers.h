@@ -2,11 +2,13 @@
 // Small helpers every screen uses: centred lines, the saved cursor position, blanking the
 // work area, and the headers of the lesson, practice and word-test screens.
 
+#include <initializer_list>
 #include <string_view>
 
 namespace keyfox {
 
 struct Keyfox;
+class Screen;
 
 // The column CenterText starts a text of this length at: (80 - length) / 2, halves to even.
 int CenterColumn(int length);
@@ -25,5 +27,22 @@ void ShowTestCharacters(Keyfox& k, std::string_view set);
 // The bottom line of the selection menus: the way back and the choice to enter, with the
 // low block cursor waiting after it.
 void ShowMenuChoiceLine(Keyfox& k, std::string_view choice);
+
+// Prints the items one after the other, so that an item that does not fit the rest of a
+// row moves whole to the next one.
+void PrintItems(Screen& screen, std::initializer_list<std::string_view> items);
+
+// A band of rows as the output area for as long as it is in scope, also when it is left
+// by a jump; the whole screen is the output area again afterwards.
+class ScrollingBand {
+ public:
+  ScrollingBand(Screen& screen, int top, int bottom);
+  ~ScrollingBand();
+  ScrollingBand(const ScrollingBand&) = delete;
+  ScrollingBand& operator=(const ScrollingBand&) = delete;
+
+ private:
+  Screen& screen_;
+};
 
 }  // namespace keyfox

@@ -1,0 +1,179 @@
+#include "scoring/history.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/number_format.h"
+#include "shell/base/input.h"
+#include "shell/base/jumps.h"
+#include "shell/base/keyfox.h"
+#include "shell/base/screen_helpers.h"
+
+namespace keyfox {
+namespace {
+
+constexpr std::string_view kTitle = "************************ PAST TEST SCORES ***********************";
+constexpr std::string_view kScrollPrompt = "Press any key to scroll screen";
+constexpr std::string_view kReturnPrompt = "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN";
+constexpr int kReturnPromptColumn = 19;
+// Rows 3 to 24 scroll under the title rows; row 25 keeps the prompt.
+constexpr int kListTop = 3;
+constexpr int kListBottom = 24;
+constexpr int kLinesPerPause = 21;
+
+constexpr std::string_view kEraseQuestion = "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )";
+
+// Counts printed lines and waits for a key after every 21 of them.
+class PagePauses {
+ public:
+  explicit PagePauses(Keyfox& k) : k_(k) {}
+  // True when it paused.
+  bool LinePrinted() {
+    if (++lines_ < kLinesPerPause) return false;
+    lines_ = 0;
+    WaitForKey(k_);
+    return true;
+  }
+
+ private:
+  Keyfox& k_;
+  int lines_ = 0;
+};
+
+void ShowPageTitle(Keyfox& k) {
+  k.screen.Cls();
+  CenterText(k, 1, kTitle);
+}
+
+void ShowScrollPrompt(Keyfox& k) { CenterText(k, 25, kScrollPrompt); }
+
+// The blanks at either end of a typed answer do not count.
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool ConfirmsErase(std::string_view answer) {
+  const std::string_view trimmed = TrimBlanks(answer);
+  return trimmed == "Y" || trimmed == "y";
+}
+
+void ShowReturnPrompt(Keyfox& k) {
+  k.screen.Locate(25, kReturnPromptColumn);
+  k.screen.SetCursorVisible(true);
+  k.screen.Print(kReturnPrompt);
+}
+
+float Average(float sum, int count) { return sum / static_cast<float>(count); }
+
+void ShowLessonLine(Screen& screen, int lesson, const LessonTotals& totals) {
+  PrintItems(screen, {"Lesson #", PaddedNumber(lesson), "ran", PaddedNumber(totals.runs),
+                      totals.runs == 1 ? "time" : "times", " with ", PaddedNumber(totals.summedScore / totals.runs),
+                      "average score with ", FormatNumber(Average(totals.summedPercent, totals.runs), "###.##"),
+                      "% average correct."});
+  screen.NewLine();
+}
+
+}  // namespace
+
+void ScoreHistory::Add(const ScoreRecord& record) {
+  AddToTotals(overall, record);
+  if (record.lesson >= 1 && record.lesson <= kHighestAveragedLesson) {
+    AddToTotals(lessons[static_cast<std::size_t>(record.lesson)], record);
+  }
+}
+
+ScoreHistory ListAllScores(Keyfox& k) {
+  ScoreHistory history;
+  // The file is read whole and closed before the first pause: a function key acting
+  // during a pause (F3 erasing the scores) finds it closed.
+  const std::vector<ScoreRecord> records = ReadScoreRecords();
+  if (records.empty()) return history;
+  PagePauses pauses(k);
+  for (const ScoreRecord& record : records) {
+    history.Add(record);
+    FormatScoreLine(k, record);
+    pauses.LinePrinted();
+  }
+  WaitForKey(k);
+  k.screen.Cls();
+  return history;
+}
+
+void ShowAverages(Keyfox& k, const ScoreHistory& history) {
+  Screen& screen = k.screen;
+  const LessonTotals& overall = history.overall;
+  if (overall.runs == 0 || overall.summedScore == 0) {
+    screen.PrintLine("No scores have been recorded yet.");
+    return;
+  }
+  PrintItems(screen, {"Your average score for all levels is",
+                      PaddedDouble(static_cast<double>(overall.summedScore) / overall.runs)});
+  screen.NewLine();
+  PrintItems(screen, {"Your average % correct for all levels is ",
+                      FormatNumber(Average(overall.summedPercent, overall.runs), "###.##"), "%"});
+  screen.NewLine();
+  PrintItems(screen, {"Your average WPM for all levels is ",
+                      FormatNumber(Average(static_cast<float>(overall.summedWpm), overall.runs), "##.##")});
+  screen.NewLine();
+  PagePauses pauses(k);
+  for (int lesson = 1; lesson <= kHighestAveragedLesson; ++lesson) {
+    const LessonTotals& totals = history.lessons[static_cast<std::size_t>(lesson)];
+    if (totals.runs == 0) continue;
+    ShowLessonLine(screen, lesson, totals);
+    if (pauses.LinePrinted()) screen.Cls();
+  }
+}
+
+void ShowPastScores(Keyfox& k) {
+  Screen& screen = k.screen;
+  ShowPageTitle(k);
+  // It does not fit after the title and so stands on row 2.
+  screen.Print(kScoreColumnHeader);
+  ShowScrollPrompt(k);
+  ScoreHistory history;
+  {
+    const ScrollingBand band(screen, kListTop, kListBottom);
+    screen.Locate(kListTop, 1);
+    history = ListAllScores(k);
+  }
+  ShowPageTitle(k);
+  ShowScrollPrompt(k);
+  {
+    const ScrollingBand band(screen, kListTop, kListBottom);
+    screen.Locate(kListTop, 1);
+    ShowAverages(k, history);
+  }
+  ShowReturnPrompt(k);
+  WaitForKey(k);
+  JumpTo(Target::kMainMenu);
+}
+
+void EraseScores(Keyfox& k) {
+  Screen& screen = k.screen;
+  screen.Cls();
+  screen.Locate(12, 4);
+  screen.SetCursorVisible(true);
+  screen.Print(kEraseQuestion);
+  screen.Print("? ");
+  if (!ConfirmsErase(ReadLine(k))) JumpTo(Target::kMainMenu);
+  screen.Locate(14, 25);
+  screen.Print("SCORES ARE NOW BEING ERASED.");
+  try {
+    DeleteFile(kScoresFileName);
+  } catch (const RunTimeError&) {
+    // No scores file (or one that cannot be deleted): straight back to the main menu,
+    // without a message.
+    JumpTo(Target::kMainMenu);
+  }
+  screen.PrintLine(" Done");
+  ShowReturnPrompt(k);
+  WaitForKey(k);
+  JumpTo(Target::kMainMenu);
+}
+
+}  // namespace keyfox
