@@ -24,6 +24,18 @@ TEST(PaddedNumber, RealsShowSevenDigitsAtMostWithoutLeadingOrTrailingZeros) {
   }
 }
 
+TEST(PaddedNumber, DoublesShowSixteenDigitsAtMost) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  for (const Case& c : {Case{100.0 / 3.0, " 33.33333333333334 "}, Case{1.0 / 3.0, " .3333333333333333 "},
+                        Case{-0.5, "-.5 "}, Case{25.2, " 25.2 "}, Case{1073741823.5, " 1073741823.5 "},
+                        Case{23.0, " 23 "}}) {
+    EXPECT_EQ(PaddedDouble(c.value), c.expected) << c.value;
+  }
+}
+
 TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour) {
   struct Case {
     double value;

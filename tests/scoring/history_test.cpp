@@ -1,0 +1,342 @@
+// The past test scores on F2 (the listing with its pauses, the averages page) and the
+// erasing of all scores on F3, driven through the runner session from the main menu.
+
+#include "scoring/history.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/sim_session.h"
+#include "platform/files.h"
+#include "scoring/scores_file.h"
+#include "shell/base/keyfox.h"
+#include "support/screen_text.h"
+#include "support/test_folder.h"
+
+namespace keyfox {
+namespace {
+
+using testing::Row;
+using testing::RowAt;
+using testing::TestFolder;
+
+using Rows = std::vector<std::string>;
+
+constexpr std::string_view kTitle = "************************ PAST TEST SCORES ***********************";
+constexpr std::string_view kScrollPrompt = "Press any key to scroll screen";
+constexpr std::string_view kReturnPrompt = "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN";
+constexpr std::string_view kQuestion = "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )? ";
+
+ScoreRecord Record(std::int16_t lesson, std::int32_t score, std::int16_t percent = 80, std::int16_t wpm = 20) {
+  ScoreRecord record;
+  record.lesson = lesson;
+  record.date = "03-01-96";
+  record.time = "09:30";
+  record.percentCorrect = percent;
+  record.tone = 1100;
+  record.wpm = wpm;
+  record.spaceMultiplier = 3;
+  record.score = score;
+  record.secondsPerCharacter = 0.5f;
+  record.missed = "QZ";
+  return record;
+}
+
+class PastScores : public ::testing::Test {
+ protected:
+  // The records go into the scores file before the program starts; it then waits on the
+  // main menu.
+  void Start(const std::vector<ScoreRecord>& records = {}) {
+    if (!records.empty()) {
+      RecordFile file(kScoresFileName);
+      for (const auto& record : records) WriteNextScoreRecord(file, record);
+    }
+    sim = std::make_unique<SimSession>();
+    Run("type x");
+  }
+  void Run(const std::string& command) { ASSERT_EQ(sim->Command(command), "ok") << command; }
+  Rows Screen() const { return testing::ScreenRows(sim->State().screen); }
+  std::string At(int row) const { return testing::RowText(sim->State().screen, row); }
+  bool OnMainMenu() const {
+    return sim->State().navState == NavState::kMain && At(15) == RowAt(4, "8. QUIT             ENTER CHOICE (1 TO 8)");
+  }
+  std::string ScoresBytes() const { return folder.Read("Scores"); }
+  bool ScoresExist() const { return std::filesystem::exists(folder.Path() / "Scores"); }
+
+  // The page around the listing: the title, the column header (listing page only) and the
+  // prompt at the foot.
+  static Rows Page(bool withHeader) {
+    Rows rows(kScreenRows, Row(""));
+    rows[0] = RowAt(8, kTitle);
+    if (withHeader) rows[1] = Row(kScoreColumnHeader);
+    rows[24] = RowAt(25, kScrollPrompt);
+    return rows;
+  }
+  // Rows 3 onwards of the page show these lines.
+  static Rows WithLines(Rows rows, const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) rows[2 + i] = Row(lines[i]);
+    return rows;
+  }
+
+  TestFolder folder;
+  std::unique_ptr<SimSession> sim;
+};
+
+TEST_F(PastScores, FortyFiveRecordsList21APause21APause3AndAPauseThenTheAverages) {
+  std::vector<ScoreRecord> records;
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 45; ++n) {
+    records.push_back(Record(5, n));
+    lines.push_back(ScoreLine(records.back()));
+  }
+  Start(records);
+  Run("key F2");
+  const auto linesFrom = [&](int first, int last) {
+    return std::vector<std::string>(lines.begin() + first - 1, lines.begin() + last);
+  };
+  // Rows 3 to 24 scroll; after 21 lines row 24 waits empty for the next one.
+  EXPECT_EQ(Screen(), WithLines(Page(true), linesFrom(1, 21)));
+  Run("key Space");
+  EXPECT_EQ(Screen(), WithLines(Page(true), linesFrom(22, 42)));
+  Run("key Space");
+  EXPECT_EQ(Screen(), WithLines(Page(true), linesFrom(25, 45)));
+  Run("key Space");
+  Rows averages = WithLines(Page(false), {
+                                             "Your average score for all levels is 23 ",
+                                             "Your average % correct for all levels is  80.00%",
+                                             "Your average WPM for all levels is 20.00",
+                                             "Lesson # 5 ran 45 times with  23 average score with  80.00% average correct.",
+                                         });
+  averages[24] = RowAt(19, kReturnPrompt);
+  EXPECT_EQ(Screen(), averages);
+  EXPECT_EQ(sim->Command("cursor"), "25 61 visible 1 8");
+  Run("key Space");
+  EXPECT_TRUE(OnMainMenu());
+}
+
+struct AveragesCase {
+  const char* name;
+  std::vector<ScoreRecord> records;
+  std::vector<std::string> lines;  // rows 3 onwards of the averages page
+};
+
+TEST_F(PastScores, TheAveragesPage) {
+  const AveragesCase cases[] = {
+      {"a lesson run once shows time, twice times; lessons come in increasing order; the "
+       "per-lesson score is truncated, the all-levels one keeps its fraction; lessons above 65 "
+       "and below 1 count for all levels only",
+       {Record(3, 57, 85, 20), Record(70, 1, 0, 5), Record(1, 10, 100, 25), Record(3, 58, 86, 20),
+        Record(0, 0, 60, 10)},
+       {"Your average score for all levels is 25.2 ",
+        "Your average % correct for all levels is  66.20%",
+        "Your average WPM for all levels is 16.00",
+        "Lesson # 1 ran 1 time with  10 average score with 100.00% average correct.",
+        "Lesson # 3 ran 2 times with  57 average score with  85.50% average correct."}},
+      {"the all-levels average in double precision, 16 digits",
+       {Record(65, 100, 33, 20), Record(65, 0, 33, 20), Record(65, 0, 34, 21)},
+       {"Your average score for all levels is 33.33333333333334 ",
+        "Your average % correct for all levels is  33.33%",
+        "Your average WPM for all levels is 20.33",
+        "Lesson # 65 ran 3 times with  33 average score with  33.33% average correct."}},
+      {"an average below 1 has no 0 before the point; a negative one truncates towards zero",
+       {Record(2, -5), Record(2, -6), Record(9, 12)},
+       {"Your average score for all levels is .3333333333333333 ",
+        "Your average % correct for all levels is  80.00%",
+        "Your average WPM for all levels is 20.00",
+        "Lesson # 2 ran 2 times with -5 average score with  80.00% average correct.",
+        "Lesson # 9 ran 1 time with  12 average score with  80.00% average correct."}},
+      {"records whose scores are all 0 are listed but have no averages",
+       {Record(4, 0), Record(5, 0)},
+       {"No scores have been recorded yet."}},
+      {"scores that add up to 0 have none either", {Record(4, 7), Record(5, -7)}, {"No scores have been recorded yet."}},
+  };
+  for (const AveragesCase& c : cases) {
+    std::filesystem::remove(folder.Path() / "Scores");
+    Start(c.records);
+    Run("key F2");
+    // The listing shows every record, the ones without averages too.
+    for (std::size_t i = 0; i < c.records.size(); ++i) {
+      EXPECT_EQ(At(3 + static_cast<int>(i)), Row(ScoreLine(c.records[i]))) << c.name;
+    }
+    Run("key Space");
+    Rows expected = WithLines(Page(false), c.lines);
+    expected[24] = RowAt(19, kReturnPrompt);
+    EXPECT_EQ(Screen(), expected) << c.name;
+  }
+}
+
+TEST_F(PastScores, MoreThan21LessonLinesPauseAndClearTheBand) {
+  std::vector<ScoreRecord> records;
+  for (int lesson = 1; lesson <= 23; ++lesson) records.push_back(Record(static_cast<std::int16_t>(lesson), 10));
+  Start(records);
+  Run("key F2");
+  Run("key Space");  // after 21 listed lines
+  Run("key Space");  // at the end of the listing
+  // Three lines of averages and 21 lesson lines, each with its line end, in a band of 22
+  // rows: the three lines of averages have moved out, and the pause comes right after the
+  // 21st lesson line.
+  EXPECT_EQ(At(3), Row("Lesson # 1 ran 1 time with  10 average score with  80.00% average correct."));
+  EXPECT_EQ(At(23), Row("Lesson # 21 ran 1 time with  10 average score with  80.00% average correct."));
+  EXPECT_EQ(At(24), Row(""));
+  EXPECT_EQ(At(25), RowAt(25, kScrollPrompt));
+  Run("key Space");
+  Rows expected = WithLines(Page(false), {"Lesson # 22 ran 1 time with  10 average score with  80.00% average correct.",
+                                          "Lesson # 23 ran 1 time with  10 average score with  80.00% average correct."});
+  expected[24] = RowAt(19, kReturnPrompt);
+  EXPECT_EQ(Screen(), expected);
+}
+
+TEST_F(PastScores, WithoutAScoresFileNothingIsListedAndTheFileIsCreatedEmpty) {
+  Start();
+  Run("key F2");
+  // No records: no pause before the averages page.
+  Rows expected = WithLines(Page(false), {"No scores have been recorded yet."});
+  expected[24] = RowAt(19, kReturnPrompt);
+  EXPECT_EQ(Screen(), expected);
+  EXPECT_TRUE(ScoresExist());
+  EXPECT_EQ(ScoresBytes(), "");
+}
+
+TEST_F(PastScores, ADamagedFileIsListedWithoutCrashingAndStaysAsItWas) {
+  ScoreRecord nonsense = Record(5, std::numeric_limits<std::int32_t>::min(), -32768, 32767);
+  nonsense.secondsPerCharacter = std::numeric_limits<float>::quiet_NaN();
+  nonsense.date = std::string("\0\xFF\x01" "abcde", 8);
+  ScoreRecord infinite = Record(-3, std::numeric_limits<std::int32_t>::max());
+  infinite.secondsPerCharacter = std::numeric_limits<float>::infinity();
+  {
+    RecordFile file(kScoresFileName);
+    WriteNextScoreRecord(file, nonsense);
+    WriteNextScoreRecord(file, infinite);
+  }
+  // An odd tail shorter than a record.
+  folder.Write("Scores", ScoresBytes() + std::string(7, '\x05'));
+  const std::string before = ScoresBytes();
+  Start();
+  Run("key F2");
+  EXPECT_EQ(At(3).substr(0, 3), "  5");
+  EXPECT_NE(At(3).find("%-2147483648"), std::string::npos);
+  Run("key Space");
+  // (-2147483648 + 2147483647) / 2 without wrapping round; the minus sign stands where a
+  // padded number has its leading blank.
+  EXPECT_EQ(At(3), Row("Your average score for all levels is-.5 "));
+  EXPECT_EQ(At(6).substr(0, 28), "Lesson # 5 ran 1 time with -");
+  Run("key Space");
+  EXPECT_TRUE(OnMainMenu());
+  EXPECT_EQ(ScoresBytes(), before);
+}
+
+TEST_F(PastScores, AFileShorterThanARecordHasNoScores) {
+  folder.Write("Scores", std::string(71, 'x'));
+  Start();
+  Run("key F2");
+  EXPECT_EQ(At(3), Row("No scores have been recorded yet."));
+  EXPECT_EQ(ScoresBytes(), std::string(71, 'x'));
+}
+
+TEST_F(PastScores, F2PressedDuringTheListingChangesNothing) {
+  std::vector<ScoreRecord> records(30, Record(5, 50));
+  Start(records);
+  Run("key F2");
+  const Rows paused = Screen();
+  Run("key F2");
+  EXPECT_EQ(Screen(), paused);
+  Run("key Space");  // the listing goes on: the rest of the records and the final pause
+  EXPECT_EQ(At(23), Row(ScoreLine(records.back())));
+  Run("key Space");
+  EXPECT_EQ(At(3), Row("Your average score for all levels is 50 "));
+}
+
+TEST_F(PastScores, F3DuringTheListingErasesTheScoresAndAbandonsTheListing) {
+  Start(std::vector<ScoreRecord>(30, Record(5, 50)));
+  Run("key F2");
+  Run("key F3");
+  EXPECT_EQ(At(12), RowAt(4, kQuestion));
+  Run("type y");
+  Run("key Enter");
+  EXPECT_EQ(At(14), RowAt(25, "SCORES ARE NOW BEING ERASED. Done"));
+  EXPECT_FALSE(ScoresExist());
+  Run("key Space");
+  EXPECT_TRUE(OnMainMenu());
+}
+
+class EraseScores : public PastScores {};
+
+TEST_F(EraseScores, OnlyYOrSmallYErases) {
+  struct Case {
+    const char* typed;  // then Enter
+    bool erases;
+  };
+  const Case cases[] = {{"Y", true},   {"y", true},    {" y ", true}, {"YES", false}, {"yes", false},
+                        {"N", false},  {"", false},    {"n", false},  {"yy", false},  {"Y Y", false}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(folder.Path() / "Scores");
+    Start({Record(5, 57), Record(6, 40)});
+    const std::string before = ScoresBytes();
+    Run("key F3");
+    Rows question(kScreenRows, Row(""));
+    question[11] = RowAt(4, kQuestion);
+    EXPECT_EQ(Screen(), question) << c.typed;
+    EXPECT_EQ(sim->Command("cursor"), "12 63 visible 1 8") << c.typed;
+    if (*c.typed != '\0') Run(std::string("type ") + c.typed);
+    EXPECT_EQ(At(12), RowAt(4, std::string(kQuestion) + c.typed)) << c.typed;
+    Run("key Enter");
+    if (c.erases) {
+      Rows done = question;
+      done[11] = RowAt(4, std::string(kQuestion) + c.typed);
+      done[13] = RowAt(25, "SCORES ARE NOW BEING ERASED. Done");
+      done[24] = RowAt(19, kReturnPrompt);
+      EXPECT_EQ(Screen(), done) << c.typed;
+      EXPECT_FALSE(ScoresExist()) << c.typed;
+      Run("key Space");
+    } else {
+      EXPECT_EQ(ScoresBytes(), before) << c.typed;
+    }
+    EXPECT_TRUE(OnMainMenu()) << c.typed;
+  }
+}
+
+TEST_F(EraseScores, BackspaceCorrectsTheAnswer) {
+  Start({Record(5, 57)});
+  Run("key F3");
+  Run("type n");
+  Run("key Backspace");
+  EXPECT_EQ(At(12), RowAt(4, kQuestion));
+  EXPECT_EQ(sim->Command("cursor"), "12 63 visible 1 8");
+  // Keys that type nothing are not part of the answer.
+  Run("key Left Esc F5 Tab");
+  Run("type y");
+  Run("key Enter");
+  EXPECT_FALSE(ScoresExist());
+}
+
+TEST_F(EraseScores, WithoutAScoresFileYLeadsStraightBackToTheMainMenu) {
+  Start();
+  Run("key F3");
+  Run("type y");
+  Run("key Enter");
+  // No " Done" and no closing prompt: the main menu at once, and no file made.
+  EXPECT_TRUE(OnMainMenu());
+  EXPECT_FALSE(ScoresExist());
+}
+
+TEST_F(EraseScores, F2AndF3AreLiveOnlyOnTheMainMenu) {
+  Start({Record(5, 57)});
+  Run("type 2");
+  Run("type 1");  // send mode: F2 and F3 are off there and dropped
+  const Rows sendMode = Screen();
+  Run("key F2 F3");
+  EXPECT_EQ(Screen(), sendMode);
+  Run("key F12");
+  EXPECT_TRUE(OnMainMenu());
+  Run("key F2");
+  EXPECT_EQ(At(1), RowAt(8, kTitle));
+}
+
+}  // namespace
+}  // namespace keyfox

@@ -1,0 +1,291 @@
+// Send mode (HEAR WHAT YOU TYPE), reached from the main menu through the practice menu on
+// the runner session: the screen, the keys it takes and refuses, the input line, and the
+// exact tones it sends.
+
+#include "training/send_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/sim_session.h"
+#include "morse/morse_fixture.h"
+#include "morse/settings.h"
+#include "shell/base/keyfox.h"
+#include "support/screen_text.h"
+#include "support/test_folder.h"
+#include "training/practice.h"
+
+namespace keyfox {
+namespace {
+
+using testing::Row;
+using testing::RowAt;
+using testing::TestFolder;
+
+using Rows = std::vector<std::string>;
+
+// The lengths the sender gives at the stored defaults: 20 WPM, multiplier 3, 1100 Hz.
+constexpr float kDit = 18.1818f / 20;
+constexpr double kToneHz = 1100;
+
+struct Heard {
+  bool tone;
+  double ticks;
+  bool operator==(const Heard&) const = default;
+};
+
+// The sounds of characters given as their element patterns ("...." for h); a blank is a
+// word gap. Each character ends with its character gap.
+std::vector<Heard> Morse(std::initializer_list<std::string_view> characters) {
+  std::vector<Heard> sounds;
+  for (const std::string_view pattern : characters) {
+    if (pattern == " ") {
+      sounds.push_back({false, 5.0f * kDit});
+      continue;
+    }
+    for (const char element : pattern) {
+      sounds.push_back({true, element == '_' ? 3.0f * kDit : kDit});
+      sounds.push_back({false, kDit});
+    }
+    sounds.push_back({false, 3.0f * kDit});
+  }
+  return sounds;
+}
+
+std::vector<Heard> Repeated(const std::vector<Heard>& sounds, int times) {
+  std::vector<Heard> all;
+  for (int i = 0; i < times; ++i) all.insert(all.end(), sounds.begin(), sounds.end());
+  return all;
+}
+
+// The sounds as heard, each tone at the tone setting, each starting right where the one
+// before it ends.
+std::vector<Heard> AsHeard(const std::vector<SoundRequest>& requests) {
+  std::vector<Heard> heard;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const SoundRequest& request = requests[i];
+    if (request.isTone) {
+      EXPECT_EQ(request.hz, kToneHz) << "sound " << i;
+    }
+    if (i > 0) {
+      const SoundRequest& before = requests[i - 1];
+      EXPECT_NEAR(request.startTicks, before.startTicks + before.ticks, 1e-9) << "sound " << i;
+    }
+    heard.push_back({request.isTone, request.ticks});
+  }
+  return heard;
+}
+
+constexpr std::string_view kPracticeHeader = "************** PRACTICE ***************";
+
+class SendMode : public ::testing::Test {
+ protected:
+  SendMode() {
+    Run("type x");  // the title screen
+    Run("type 2");  // PRACTICE
+    Run("type 1");  // HEAR WHAT YOU TYPE
+  }
+
+  void Run(const std::string& command) { ASSERT_EQ(sim->Command(command), "ok") << command; }
+  Rows Screen() const { return testing::ScreenRows(sim->State().screen); }
+  std::string At(int row) const { return testing::RowText(sim->State().screen, row); }
+  std::vector<Heard> Sounds() { return AsHeard(sim->Host().TakeSounds()); }
+  std::string InputRow() const { return At(14); }
+
+  // The send-mode screen with this input line.
+  static Rows Expected(std::string_view line) {
+    Rows rows(kScreenRows, Row(""));
+    rows[1] = RowAt(20, kPracticeHeader);
+    rows[3] = RowAt(31, "HEAR WHAT YOU TYPE");
+    rows[7] = RowAt(53, "SPACE MULTIPLIER  3 ");
+    rows[9] = RowAt(66, "WPM  20 ");
+    rows[11] = RowAt(65, "TONE  1100 ");
+    rows[12] = RowAt(4, "TYPE TO SEND");
+    rows[13] = RowAt(4, line);
+    rows[16] = RowAt(4, "PRESS ENTER TO RESEND STRING.");
+    rows[17] = RowAt(4, "PRESS LEFT ARROW KEY TO ERASE STRING.");
+    rows[18] = RowAt(4, "USE BACK SPACE TO MAKE CORRECTIONS.");
+    rows[19] = RowAt(4, "PRESS F4 TO CHANGE SPACE MULTIPLIER FROM 1 TO 50. 3 is normal");
+    rows[20] = RowAt(4, "PRESS F9 TO CHANGE WPM");
+    rows[21] = RowAt(4, "PRESS F10 TO CHANGE TONE");
+    rows[22] = RowAt(4, "PRESS F11 TO SEE MORSE CODE TABLE");
+    rows[23] = RowAt(4, "PRESS F12 TO RETURN TO MAIN SCREEN");
+    return rows;
+  }
+  std::string Cursor(int column) const { return "14 " + std::to_string(column) + " visible 6 8"; }
+
+  TestFolder folder;
+  std::unique_ptr<SimSession> sim = std::make_unique<SimSession>();
+};
+
+TEST_F(SendMode, TheScreenWaitsWithAnEmptyLineAndItsOwnKeys) {
+  EXPECT_EQ(Screen(), Expected(""));
+  EXPECT_EQ(sim->Command("cursor"), Cursor(4));
+  const Keyfox& k = sim->State();
+  EXPECT_EQ(NavStateName(k), "RunPractice");
+  EXPECT_EQ(k.training.practiceChoice, kSendModePractice);
+  using enum FunctionKey;
+  for (const FunctionKey key : {kF4, kF9, kF10, kF12}) EXPECT_TRUE(k.traps.IsEnabled(key)) << KeyNumber(key);
+  for (const FunctionKey key : {kF1, kF2, kF3, kF5, kF6, kF7, kF8}) EXPECT_FALSE(k.traps.IsEnabled(key)) << KeyNumber(key);
+  EXPECT_FALSE(k.settings.display);
+  EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(SendMode, EachLetterIsSentAsItIsTypedAndEnterSendsTheLineAgain) {
+  Run("type hi");
+  EXPECT_EQ(Sounds(), Morse({"....", ".."}));
+  // Small letters stay small on the line; nothing is echoed elsewhere.
+  EXPECT_EQ(Screen(), Expected("hi"));
+  EXPECT_EQ(sim->Command("cursor"), Cursor(6));
+  Run("key Enter");
+  EXPECT_EQ(Sounds(), Morse({"....", ".."}));
+  EXPECT_EQ(Screen(), Expected("hi"));
+  Run("key Enter Enter");
+  EXPECT_EQ(Sounds(), Repeated(Morse({"....", ".."}), 2));
+  EXPECT_EQ(Screen(), Expected("hi"));
+}
+
+TEST_F(SendMode, CapitalsDigitsAndMarksAreTakenAndABlankSoundsAWordGap) {
+  Run("type A5? b");
+  EXPECT_EQ(Sounds(), Morse({"._", ".....", "..__..", " ", "_..."}));
+  EXPECT_EQ(InputRow(), RowAt(4, "A5? b"));
+}
+
+TEST_F(SendMode, KeysWithoutMorseCodeAreDroppedWithoutASign) {
+  Run("type ab");
+  Sounds();
+  const Rows before = Screen();
+  const std::string cursor = sim->Command("cursor");
+  // Marks without code, codes 91 to 96 and above 122, control keys and the extended keys
+  // other than the left arrow (function keys that are off among them).
+  Run("type !#%&*+<>@[\\]^_`{|}~");
+  Run("key Esc Tab #127 #128 #200 #1 #31 Up Down Right Home End PgUp PgDn Ins Del");
+  Run("key F1 F2 F3 F5 F6 F7 F8");
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(sim->Command("cursor"), cursor);
+  EXPECT_TRUE(Sounds().empty());
+  // The line is still there to be sent.
+  Run("key Enter");
+  EXPECT_EQ(Sounds(), Morse({"._", "_..."}));
+}
+
+TEST_F(SendMode, BackspaceCorrectsTheLineWithoutSending) {
+  Run("type abc");
+  Sounds();
+  Run("key Backspace");
+  EXPECT_EQ(Screen(), Expected("ab"));
+  EXPECT_EQ(sim->Command("cursor"), Cursor(6));
+  EXPECT_TRUE(Sounds().empty());
+  Run("key Enter");
+  EXPECT_EQ(Sounds(), Morse({"._", "_..."}));
+  Run("key Backspace Backspace Backspace");
+  EXPECT_EQ(Screen(), Expected(""));
+  EXPECT_EQ(sim->Command("cursor"), Cursor(4));
+  EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(SendMode, TheLeftArrowErasesTheLineWithoutSending) {
+  Run("type ab");
+  Sounds();
+  Run("key Left");
+  EXPECT_EQ(Screen(), Expected(""));
+  EXPECT_TRUE(Sounds().empty());
+  // An empty line sends nothing; typing starts a new one.
+  Run("key Enter");
+  EXPECT_TRUE(Sounds().empty());
+  Run("type e");
+  EXPECT_EQ(Sounds(), Morse({"."}));
+  EXPECT_EQ(InputRow(), RowAt(4, "e"));
+}
+
+TEST_F(SendMode, TheLineAfterItsSeventySixthCharacterIsErasedAndTheNextKeyLost) {
+  const std::string full(kLongestSendLine, 'e');
+  // The 77th key is read at the poll that finds the line full: it is lost.
+  Run("type " + full + "t");
+  EXPECT_EQ(Sounds(), Repeated(Morse({"."}), kLongestSendLine));
+  EXPECT_EQ(Screen(), Expected(""));
+  EXPECT_EQ(sim->Command("cursor"), Cursor(4));
+  // A full line cannot be sent again: it is gone before Enter is read.
+  Run("type " + full);
+  Sounds();
+  Run("key Enter");
+  EXPECT_TRUE(Sounds().empty());
+  // One short of full, it stays and Enter sends all of it.
+  Run("type " + full.substr(1));
+  Sounds();
+  EXPECT_EQ(InputRow(), RowAt(4, full.substr(1)));
+  Run("key Enter");
+  EXPECT_EQ(Sounds(), Repeated(Morse({"."}), kLongestSendLine - 1));
+}
+
+TEST_F(SendMode, ASpeedChangedWithF9AppliesToTheNextCharacterAndTheLineStays) {
+  Run("type ab");
+  Sounds();
+  Run("key F9");
+  Run("type 30");  // two digits close the prompt
+  EXPECT_EQ(sim->State().settings.speed, 30);
+  EXPECT_TRUE(Sounds().empty());
+  EXPECT_EQ(InputRow(), RowAt(4, "ab"));
+  EXPECT_EQ(sim->Command("cursor"), Cursor(6));
+  Run("type e");
+  const auto requests = sim->Host().TakeSounds();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].ticks, static_cast<double>(18.1818f / 30));
+  EXPECT_EQ(InputRow(), RowAt(4, "abe"));
+}
+
+TEST_F(SendMode, WaitingForAKeyLetsTimePass) {
+  const double before = sim->Host().NowTicks();
+  Run("after 2 type e");
+  const auto requests = sim->Host().TakeSounds();
+  ASSERT_FALSE(requests.empty());
+  // The key came two seconds later, and the letter right after it (within the host's
+  // millisecond of waiting).
+  EXPECT_NEAR(requests[0].startTicks - before, 2 * kTicksPerSecond, kTicksPerSecond / 1000 + 1e-9);
+}
+
+TEST_F(SendMode, F12LeavesForTheMainMenu) {
+  Run("type abc");
+  Run("key F12");
+  EXPECT_EQ(NavStateName(sim->State()), "MAIN");
+  EXPECT_EQ(At(15), RowAt(4, "8. QUIT             ENTER CHOICE (1 TO 8)"));
+  // A new visit starts with an empty line.
+  Run("type 2");
+  Run("type 1");
+  EXPECT_EQ(Screen(), Expected(""));
+}
+
+// The 76th character is shown and sent before the line goes: seen at the sound
+// requests, with send mode run directly on a watched host.
+class SendModeDirect : public testing::MorseFixture {};
+
+TEST_F(SendModeDirect, TheSeventySixthCharacterIsShownWhileItIsSent) {
+  const std::string full(kLongestSendLine, 'e');
+  for (const char c : full) host.QueueKey(Key::Char(static_cast<std::uint8_t>(c)));
+  std::vector<std::string> rowAtRequests;
+  host.onRequest = [&] { rowAtRequests.push_back(ScreenRow(14)); };
+  std::string rowWhenWaiting;
+  RunUntilWaiting([&] { RunSendMode(k); }, [&] { rowWhenWaiting = ScreenRow(14); });
+  ASSERT_EQ(rowAtRequests.size(), 3u * kLongestSendLine);
+  // At the character gap of the 76th e (the last request) the full line stands.
+  EXPECT_EQ(rowAtRequests.back(), RowAt(4, full));
+  EXPECT_EQ(rowWhenWaiting, Row(""));
+  EXPECT_EQ(k.navState, NavState::kRunPractice);
+}
+
+TEST(SendModeCharacters, TheAcceptedCodes) {
+  std::string accepted;
+  for (int code = 0; code <= 255; ++code) {
+    if (IsSendModeCharacter(code)) accepted.push_back(static_cast<char>(code));
+  }
+  EXPECT_EQ(accepted,
+            " \"$'(),-./0123456789:;=?ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+}
+
+}  // namespace
+}  // namespace keyfox
