@@ -1,5 +1,6 @@
 #include "scoring/scores_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 
@@ -92,13 +93,23 @@ std::uint64_t AppendOffset(std::uint64_t fileLength) {
 
 std::vector<ScoreRecord> ReadScoreRecords() {
   const RecordFile file(kScoresFileName);
-  const double count = ScoreRecordCount(file.Length());
+  // The whole records; a shorter tail is never read as one.
+  const auto count = static_cast<std::uint64_t>(ScoreRecordCount(file.Length()));
   std::vector<ScoreRecord> records;
-  ScoreRecordBytes bytes{};
-  for (std::uint64_t number = 1; static_cast<double>(number) <= count; ++number) {
+  records.reserve(static_cast<std::size_t>(count));
+  // Many records per read: a file of thousands lists without a pause.
+  constexpr std::uint64_t kRecordsPerRead = 1024;
+  std::vector<std::uint8_t> chunk(kRecordsPerRead * kScoreRecordSize);
+  for (std::uint64_t first = 0; first < count; first += kRecordsPerRead) {
+    const std::uint64_t wanted = std::min(kRecordsPerRead, count - first);
+    const std::size_t got = file.ReadAt(first * kScoreRecordSize,
+                                        std::span(chunk.data(), static_cast<std::size_t>(wanted * kScoreRecordSize)));
+    for (std::size_t at = 0; at + kScoreRecordSize <= got; at += kScoreRecordSize) {
+      const std::span<const std::uint8_t, kScoreRecordSize> bytes(chunk.data() + at, kScoreRecordSize);
+      records.push_back(DecodeScoreRecord(bytes));
+    }
     // The file may have shrunk since its length was taken; a short read ends the listing.
-    if (file.ReadAt((number - 1) * kScoreRecordSize, bytes) < kScoreRecordSize) break;
-    records.push_back(DecodeScoreRecord(bytes));
+    if (got < wanted * kScoreRecordSize) break;
   }
   return records;
 }
