@@ -42,6 +42,11 @@ class SdlHost final : public Host {
   PrinterStatus PrintLine(std::string_view line) override { return printer_.PrintLine(line); }
   void EndPrintJob() override { printer_.EndPrintJob(); }
 
+  // SDL_GetPerformanceCounter() in the audio callback that wrote the first sample of the
+  // sound last played; for measuring how soon a request is heard.
+  std::uint64_t SoundStartCounter() const { return audio_.StartCounter(); }
+  const SdlAudio& Audio() const { return audio_; }
+
  private:
   // SDL's video and events, started before everything that needs them and ended after.
   struct SdlVideo {

@@ -1,0 +1,179 @@
+// How soon a key typed in send mode is heard, over the desktop's real path: the key
+// arrives in the SDL event queue of the real desktop host while send mode waits; the
+// program reads it, sends its Morse, and the audio callback writes the tone's first
+// sample. The figure is the time from the key's arrival to that callback, with the
+// device open and playing silence. Target: at most one device buffer plus 2 ms.
+//
+// Run it under a display (Xvfb) or with SDL_VIDEODRIVER=dummy, and with
+// SDL_AUDIODRIVER=dummy or SDL_AUDIODRIVER=disk where there is no sound device:
+//
+//   SDL_AUDIODRIVER=dummy build/send_mode_latency_bench [keys]
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "morse/settings.h"
+#include "morse/state/morse_table.h"
+#include "platform/sdl/sdl_host.h"
+#include "shell/base/jumps.h"
+#include "shell/base/keyfox.h"
+#include "shell/screen_table.h"
+#include "training/send_mode.h"
+
+namespace {
+
+constexpr int kDefaultKeys = 200;
+// "e" at 50 WPM: a tone of one dit and four dits of silence, 100 ms in all; keys come
+// after that, at random moments of the device's buffer cycle.
+constexpr int kSpeedWpm = 50;
+constexpr int kKeyIntervalMs = 160;
+
+double Milliseconds(std::uint64_t counts) {
+  return 1000.0 * static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The desktop host as the program sees it, noting when the first tone after a typed key
+// started.
+class TimedHost final : public keyfox::Host {
+ public:
+  explicit TimedHost(keyfox::SdlHost& host) : host_(host) {}
+
+  void AttachScreen(const keyfox::Screen& screen) override { host_.AttachScreen(screen); }
+  std::optional<keyfox::Key> TakeKey() override { return host_.TakeKey(); }
+  void Idle() override {
+    waiting_.store(true);
+    host_.Idle();
+  }
+  void PlayTone(double hz, double ticks) override {
+    const std::uint64_t requested = SDL_GetPerformanceCounter();
+    // The first tone requested after a key arrived is that key's.
+    const std::uint64_t typed = typedAt_.exchange(0);
+    host_.PlayTone(hz, ticks);
+    // The request has returned: the callback has written the tone's first sample.
+    if (typed == 0) return;
+    latencies_.push_back(Milliseconds(host_.SoundStartCounter() - typed));
+    toRequest_.push_back(Milliseconds(requested - typed));
+    toDevice_.push_back(Milliseconds(host_.SoundStartCounter() - requested));
+  }
+  void PlaySilence(double ticks) override { host_.PlaySilence(ticks); }
+  keyfox::ClockReading Now() override { return host_.Now(); }
+  keyfox::PrinterStatus PrintLine(std::string_view line) override { return host_.PrintLine(line); }
+  void EndPrintJob() override { host_.EndPrintJob(); }
+
+  // Called by the typist just before the key enters the event queue.
+  void KeyTyped(std::uint64_t counter) { typedAt_.store(counter); }
+  bool Waiting() const { return waiting_.load(); }
+  const std::vector<double>& Latencies() const { return latencies_; }
+  const std::vector<double>& ToRequest() const { return toRequest_; }
+  const std::vector<double>& ToDevice() const { return toDevice_; }
+
+ private:
+  keyfox::SdlHost& host_;
+  std::atomic<std::uint64_t> typedAt_{0};
+  std::atomic<bool> waiting_{false};
+  std::vector<double> latencies_;
+  std::vector<double> toRequest_;  // key arrives to the tone request: the program's part
+  std::vector<double> toDevice_;   // tone request to the callback: the device's part
+};
+
+void PushText(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+  SDL_PushEvent(&event);
+}
+
+void PushKey(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&event);
+}
+
+// Types "e" at random moments, then F12 to leave send mode.
+void Typist(TimedHost& host, int keys) {
+  while (!host.Waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::uint32_t random = 2024;
+  for (int i = 0; i < keys; ++i) {
+    random = random * 1664525u + 1013904223u;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kKeyIntervalMs) + std::chrono::microseconds((random >> 8) % 6000));
+    host.KeyTyped(SDL_GetPerformanceCounter());
+    PushText("e");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(kKeyIntervalMs));
+  PushKey(SDLK_F12);
+}
+
+void PrintFigures(const char* what, std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const auto percentile = [&](double p) { return values[static_cast<std::size_t>(p * (values.size() - 1))]; };
+  std::printf("%s: median %.2f ms, 90 %% %.2f ms, worst %.2f ms over %zu keys\n", what, percentile(0.5),
+              percentile(0.9), values.back(), values.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int keys = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultKeys;
+  std::string pattern = (std::filesystem::temp_directory_path() / "keyfox-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return 1;
+  const std::filesystem::path folder = pattern;
+  std::filesystem::current_path(folder);
+
+  int status = 0;
+  try {
+    keyfox::SdlHost desktop;
+    if (!desktop.Audio().HasDevice()) {
+      std::printf("no audio device: nothing to measure (try SDL_AUDIODRIVER=dummy)\n");
+      return 1;
+    }
+    const double buffer_ms = 1000.0 * desktop.Audio().BufferFrames() / desktop.Audio().SampleRate();
+    std::printf("video driver: %s\n", SDL_GetCurrentVideoDriver());
+    std::printf("audio device: %s\n", desktop.Audio().Describe().c_str());
+    std::printf("device buffer: %d frames = %.2f ms; target: at most %.2f ms (one buffer + 2 ms)\n",
+                desktop.Audio().BufferFrames(), buffer_ms, buffer_ms + 2);
+
+    TimedHost host(desktop);
+    keyfox::Keyfox k{host, keyfox::KeyfoxTables()};
+    keyfox::BuildMorseTable(k.morseTable);
+    keyfox::LoadSettings(k);
+    k.settings.speed = kSpeedWpm;
+    std::thread typist(Typist, std::ref(host), keys);
+    try {
+      keyfox::RunSendMode(k);
+    } catch (const keyfox::Jump&) {
+      // F12: send mode is left for the main menu.
+    }
+    typist.join();
+    if (host.Latencies().empty()) {
+      std::printf("no key was heard\n");
+      status = 1;
+    } else {
+      PrintFigures("key arrives to first tone sample written", host.Latencies());
+      PrintFigures("  of that, key arrives to tone request  ", host.ToRequest());
+      PrintFigures("  and tone request to the callback      ", host.ToDevice());
+      const auto over = std::count_if(host.Latencies().begin(), host.Latencies().end(),
+                                      [&](double ms) { return ms > buffer_ms + 2; });
+      std::printf("over target: %td of %zu\n", over, host.Latencies().size());
+    }
+  } catch (const std::exception& error) {
+    std::printf("cannot run: %s\n", error.what());
+    status = 1;
+  }
+  std::filesystem::current_path(folder.parent_path());
+  std::filesystem::remove_all(folder);
+  return status;
+}
