@@ -150,15 +150,16 @@ class LineInput {
   };
 
   void Press(Key key) {
-    if (const auto number = FunctionKeyNumber(key)) {
+    if (const auto functionKey = FunctionKeyOf(key)) {
+      const auto number = KeyNumber(*functionKey);
       // The program remembers one press of a function key between two looks at the
       // keyboard, so a second press at the same moment would be lost; it comes a moment
       // later, the way a quick second press does.
-      if (pressedAtThisMoment_.test(static_cast<std::size_t>(*number))) {
+      if (pressedAtThisMoment_.test(static_cast<std::size_t>(number))) {
         at_s_ += kRepeatPressGapSeconds;
         pressedAtThisMoment_.reset();
       }
-      pressedAtThisMoment_.set(static_cast<std::size_t>(*number));
+      pressedAtThisMoment_.set(static_cast<std::size_t>(number));
     }
     presses_.push_back({key, at_s_});
   }
