@@ -24,9 +24,9 @@ KeySet PracticeKeys(const Keyfox& k) {
 
 void PaintPracticeMenu(Keyfox& k) {
   ShowPracticeHeader(k);
-  k.screen.Locate(13, 4);
+  k.screen.Locate(13, kTextColumn);
   k.screen.PrintLine("1. HEAR WHAT YOU TYPE");
-  k.screen.Locate(15, 4);
+  k.screen.Locate(15, kTextColumn);
   k.screen.PrintLine("2. TYPE WHAT YOU HEAR");
   ShowMenuChoiceLine(k, "ENTER CHOICE (1 OR 2)");
 }
