@@ -108,8 +108,11 @@ ArcRange RangeOf(const Ellipse& ellipse) {
 }
 
 Offset NearestTo(const std::vector<Offset>& outline, double dx, double dy) {
-  return *std::min_element(outline.begin(), outline.end(), [dx, dy](const Offset& a, const Offset& b) {
-    return std::hypot(a.dx - dx, a.dy - dy) < std::hypot(b.dx - dx, b.dy - dy);
+  const auto squaredDistance = [dx, dy](const Offset& point) {
+    return (point.dx - dx) * (point.dx - dx) + (point.dy - dy) * (point.dy - dy);
+  };
+  return *std::min_element(outline.begin(), outline.end(), [&](const Offset& a, const Offset& b) {
+    return squaredDistance(a) < squaredDistance(b);
   });
 }
 
