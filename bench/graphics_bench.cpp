@@ -1,6 +1,6 @@
 // How long the graphics surface takes to draw a picture of the logo's kind: 31 outline
-// ellipses, wide and flat to small and round, each filled inside, and the capture and
-// exclusive-or erase of the title's 598 by 130 rectangle. The logo is drawn once before
+// ellipses, wide and flat to small and round, each filled inside; the logo picture
+// itself; and the capture and exclusive-or erase of the title's 598 by 130 rectangle. The logo is drawn once before
 // its animation starts, so a picture must take far less than a frame (16 ms); the erase
 // happens between two Morse characters and must fit well inside a character gap.
 
@@ -11,6 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "screens/logo_picture.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int main() {
   std::vector<double> fillMicros;
   std::vector<double> pictureMicros;
   std::vector<double> eraseMicros;
+  std::vector<double> logoMicros;
   std::uint64_t changesPerPicture = 0;
 
   for (int round = 0; round < kRounds; ++round) {
@@ -70,6 +72,13 @@ int main() {
     const CapturedArea title = CaptureArea(screen, 18, 48, 615, 177);
     RestoreXor(screen, 18, 48, title);
     eraseMicros.push_back(MicrosSince(start));
+
+    Screen logoScreen;
+    logoScreen.SetMode(DisplayMode::kGraphics);
+    GraphicsPen logoPen;
+    start = Clock::now();
+    DrawLogoPicture(logoScreen, logoPen);
+    logoMicros.push_back(MicrosSince(start));
   }
 
   std::printf("graphics_bench: %d pictures of %zu ellipses and %zu fills, median of each\n", kRounds, shapes.size(),
@@ -78,6 +87,7 @@ int main() {
   std::printf("  31 fills             %9.1f us\n", Median(fillMicros));
   std::printf("  whole picture        %9.1f us   (%llu pixel changes)\n", Median(pictureMicros),
               static_cast<unsigned long long>(changesPerPicture));
+  std::printf("  the logo picture (31 ellipses, 34 strokes, 8 lines, 19 fills)  %9.1f us\n", Median(logoMicros));
   std::printf("  capture + XOR erase of the 598x130 title rectangle  %9.1f us\n", Median(eraseMicros));
   return 0;
 }

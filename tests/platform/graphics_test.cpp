@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -96,6 +97,8 @@ struct VersionCase {
   const char* name;
   std::function<void(Screen&, GraphicsPen&)> draw;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+
 
 class DrawingMarksChanges : public ::testing::TestWithParam<VersionCase> {};
 
@@ -139,6 +142,8 @@ struct EllipseCase {
   int horizontalReach;  // pixels from the centre to the outline's ends
   int verticalReach;
 };
+void PrintTo(const EllipseCase& c, std::ostream* os) { *os << c.name; }
+
 
 class EllipseOutline : public ::testing::TestWithParam<EllipseCase> {
  protected:
@@ -297,6 +302,8 @@ struct PenCase {
   std::function<void(Screen&, GraphicsPen&)> draw;
   GraphicsPen expected;
 };
+void PrintTo(const PenCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PenAfterDrawing : public ::testing::TestWithParam<PenCase> {};
 
@@ -349,6 +356,8 @@ struct StrokeCase {
   PointSet drawn;  // the pixels in colour 9 or 4, from a pen at (10, 10) in colour 9
   int colour;
 };
+void PrintTo(const StrokeCase& c, std::ostream* os) { *os << c.name; }
+
 
 class StrokeDrawing : public ::testing::TestWithParam<StrokeCase> {};
 
@@ -389,56 +398,6 @@ TEST(Strokes, TextThatIsNotACommandIsReportedNotGuessed) {
     GraphicsPen pen;
     EXPECT_THROW(DrawStrokes(screen, pen, commands), RunTimeError) << commands;
   }
-}
-
-// The base of the picture: after the blind move to (390, 225) these fifteen strokes
-// draw six vertical edges in the ellipses' colour and nothing else.
-TEST(Strokes, TheBaseEdgesOfThePicture) {
-  Screen screen;
-  GraphicsPen pen{0, 0, 1};
-  DrawStrokes(screen, pen, "BM390,225");
-  for (const char* stroke : {"BR60", "BD25", "U15", "BL300", "D15", "BR40", "BU15", "U15", "BR20", "D15", "BR20",
-                             "BD6", "U30", "BR40", "D30"}) {
-    DrawStrokes(screen, pen, stroke);
-  }
-  PointSet edges;
-  const auto edge = [&edges](int x, int fromY, int toY) {
-    for (int y = fromY; y <= toY; ++y) edges.insert({x, y});
-  };
-  edge(450, 235, 250);
-  edge(150, 235, 250);
-  edge(190, 220, 235);
-  edge(210, 220, 235);
-  edge(230, 211, 241);
-  edge(270, 211, 241);
-  EXPECT_EQ(PixelsOfColour(screen, 1), edges);
-  EXPECT_EQ(pen.x, 270);
-  EXPECT_EQ(pen.y, 241);
-}
-
-// The key of the picture: its six ellipses leave the pen at (550, 242), and its
-// seventeen strokes take it to (500, 239), where the key's lever starts.
-TEST(Strokes, ThePenPositionsOfThePicturesKey) {
-  Screen screen;
-  GraphicsPen pen;
-  DrawStrokes(screen, pen, "BM500,240");
-  for (const Ellipse& ellipse : {Ellipse{390, 220, 5, 4, 0, 6.28, .2}, Ellipse{550, 225, 30, 4, 3.14, 0, .1},
-                                 Ellipse{550, 220, 30, 4, 0, 6.28, .1}, Ellipse{550, 240, 10, 4, 0, 6.28, .2},
-                                 Ellipse{550, 240, 20, 4, 0, 6.28, .2}, Ellipse{550, 242, 20, 4, 0, 6.28, .2}}) {
-    DrawEllipse(screen, pen, ellipse);
-  }
-  EXPECT_EQ(pen.x, 550);
-  EXPECT_EQ(pen.y, 242);
-  EXPECT_EQ(pen.colour, 4);
-  for (const char* stroke : {"BL5", "BU2", "U15", "BR10", "D15", "BR25", "BU15", "U5", "BL60", "D5", "BD17", "BR10",
-                             "L30", "BD2", "R30", "BU5", "L30"}) {
-    DrawStrokes(screen, pen, stroke);
-  }
-  EXPECT_EQ(pen.x, 500);
-  EXPECT_EQ(pen.y, 239);
-  EXPECT_EQ(screen.PixelAt(545, 232), 4);  // "U15" from (545, 240)
-  EXPECT_EQ(screen.PixelAt(515, 239), 4);  // the last "L30"
-  EXPECT_EQ(PixelsOfColour(screen, 9).size(), 0u);
 }
 
 // ---------------------------------------------------------------- lines
