@@ -88,6 +88,17 @@ std::vector<Offset> QuarterOutline(double rx, double ry) {
   return quarter;
 }
 
+// The quarter mirrored into all four: the same pixels on either side of both axes.
+std::vector<Offset> WholeOutline(double rx, double ry) {
+  std::vector<Offset> outline;
+  for (const Offset& point : QuarterOutline(rx, ry)) {
+    for (const int signX : {1, -1}) {
+      for (const int signY : {1, -1}) outline.push_back({signX * point.dx, signY * point.dy});
+    }
+  }
+  return outline;
+}
+
 // Where an angle lies from the start of an arc, counter-clockwise, in [0, a full turn).
 double TurnFrom(double start_rad, double angle_rad) {
   double turn = std::fmod(angle_rad - start_rad, kFullTurn_rad);
@@ -133,12 +144,7 @@ void DrawEllipse(Screen& screen, GraphicsPen& pen, const Ellipse& ellipse) {
     const double angle = std::atan2(dy * scaleY, dx * scaleX);
     return TurnFrom(range.start_rad, angle) <= range.span_rad + kTolerance_rad;
   };
-  std::vector<Offset> outline;
-  for (const Offset& point : QuarterOutline(rx, ry)) {
-    for (const int signX : {1, -1}) {
-      for (const int signY : {1, -1}) outline.push_back({signX * point.dx, signY * point.dy});
-    }
-  }
+  const std::vector<Offset> outline = WholeOutline(rx, ry);
   for (const Offset& point : outline) {
     if (onArc(point.dx, point.dy)) screen.SetPixel(ellipse.x + point.dx, ellipse.y - point.dy, ellipse.colour);
   }
