@@ -529,17 +529,21 @@ TEST_F(DirectCopyTest, AnEmptyCharacterSetNeverDrawsNorLoops) {
   k.test.lessonNumber = 1;
   k.navState = NavState::kRunLesson;
   EnableKeysForState(k);
-  int starved = 0;
+  // The test asks for practice characters (F7's entry) before it starts and again before
+  // it draws; lines of rejected characters leave the set empty both times. Between the
+  // two: the start prompt and the characters at a time.
+  const std::vector<std::string_view> input = {"!!!\r", " ", "05", "  \r"};
+  std::size_t starved = 0;
   host.SetOnStarved([&] {
-    if (++starved > 20) throw OutOfInput{};
-    for (const char c : std::string_view(starved == 1 ? "05" : " ")) host.QueueKey(Key::Char(static_cast<std::uint8_t>(c)));
+    if (starved == input.size()) throw OutOfInput{};
+    for (const char c : input[starved++]) host.QueueKey(Key::Char(static_cast<std::uint8_t>(c)));
   });
   try {
     StartCharacterTest(k);
   } catch (const Jump& jump) {
     EXPECT_EQ(jump.target, Target::kMainMenu);
   }
-  EXPECT_LE(starved, 20);
+  EXPECT_EQ(starved, input.size());
   EXPECT_TRUE(k.test.group.empty());
   EXPECT_TRUE(host.Sounds().empty());
 }
