@@ -258,6 +258,23 @@ TEST_F(Practice, ASetOf40CharactersIsRecordedAsLesson67) {
   EXPECT_EQ(At(2), RowAt(28, "EVALUATION FOR LESSON 67 "));
 }
 
+TEST_F(Practice, ACharacterAbove126JoinsTheSetAndIsNeverHeard) {
+  const std::string high = "\xC8";
+  StartPractice("e" + high, 6);
+  EXPECT_EQ(Test().characterSet, "E" + high);
+  for (int n = 0; n < 5; ++n) {
+    const std::string group = Test().group;
+    ASSERT_EQ(group.size(), 6u);
+    std::string audible;
+    for (const char c : group) {
+      if (c == 'E') audible += c;
+    }
+    EXPECT_EQ(Heard(), audible) << n;
+    Run("type " + group);
+    EXPECT_EQ(Test().right, n + 1);
+  }
+}
+
 TEST_F(Practice, F7DropsTheGroupBeingReadForOneFromTheNewSet) {
   StartPractice("ab", 3);
   Heard();
