@@ -1,7 +1,11 @@
 #include "training/practice.h"
 
+#include "morse/settings.h"
+#include "scoring/copy_test.h"
+#include "shell/base/input.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/screen_helpers.h"
+#include "training/send_mode.h"
 
 namespace keyfox {
 namespace {
@@ -12,8 +16,69 @@ constexpr FunctionKey kSendModeKeys[] = {kF4, kF9, kF10, kF11, kF12};
 constexpr FunctionKey kPracticeTestKeys[] = {kF1, kF4, kF5, kF7, kF8, kF9, kF10, kF11, kF12};
 constexpr int kSendModeHelpRow = 20;
 constexpr int kPracticeTestHelpRow = 16;
+// The practice-character entry is F7's action.
+constexpr FunctionKey kPracticeCharactersKey = kF7;
+
+constexpr int kEntryRow = 14;
+constexpr int kEntryColumn = 4;
+// The typed line stays on its row: its cursor reaches column 80 at most, so the line
+// never runs into the score and help lines below.
+constexpr int kLongestEntry = kScreenCols - kEntryColumn;
+constexpr int kFirstPrintable = 32;
+
+char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Takes the character before the cursor off the screen and puts the cursor there.
+void EraseBeforeCursor(Keyfox& k) {
+  const int row = k.screen.CursorRow();
+  const int col = k.screen.CursorCol() - 1;
+  k.screen.Locate(row, col);
+  k.screen.Print(" ");
+  k.screen.Locate(row, col);
+}
+
+// The console's line editing from the cursor: typed characters are shown as typed,
+// Backspace takes back the last one and Enter ends the line. Keys that are not
+// characters (Esc, Tab, arrows, function keys that are off) and characters beyond the
+// longest line are passed over.
+std::string ReadLine(Keyfox& k) {
+  std::string line;
+  for (;;) {
+    const Key key = WaitKey(k);
+    if (key.ch == kEnterCode) return line;
+    if (key.ch == kBackspaceCode) {
+      if (line.empty()) continue;
+      line.pop_back();
+      EraseBeforeCursor(k);
+    } else if (key.ch >= kFirstPrintable && static_cast<int>(line.size()) < kLongestEntry) {
+      const char typed = static_cast<char>(key.ch);
+      line.push_back(typed);
+      k.screen.Print(std::string_view(&typed, 1));
+    }
+  }
+}
+
+// An empty line is not taken: the entry reads again at the same place.
+std::string ReadPracticeLine(Keyfox& k) {
+  for (;;) {
+    k.screen.Locate(kEntryRow, kEntryColumn);
+    LowBlockCursor(k);
+    std::string line = ReadLine(k);
+    if (!line.empty()) return line;
+  }
+}
 
 }  // namespace
+
+std::string PracticeCharactersOf(std::string_view line) {
+  std::string set;
+  for (const char typed : line) {
+    const char c = Capital(typed);
+    if (kRejectedCharacters.find(c) != std::string_view::npos) continue;
+    if (set.find(c) == std::string::npos) set.push_back(c);
+  }
+  return set;
+}
 
 KeySet PracticeMenuKeys(const Keyfox&) { return {kMenuKeys, {}, 0}; }
 
@@ -29,6 +94,40 @@ void PaintPracticeMenu(Keyfox& k) {
   k.screen.Locate(15, kTextColumn);
   k.screen.PrintLine("2. TYPE WHAT YOU HEAR");
   ShowMenuChoiceLine(k, "ENTER CHOICE (1 OR 2)");
+}
+
+void PaintPracticeScreen(Keyfox& k) {
+  ShowPracticeHeader(k);
+  ShowSettingsPanel(k);
+  ShowHelpLines(k);
+}
+
+void PracticeSelection(Keyfox& k) {
+  EnterState(k, NavState::kSelectPractice);
+  k.training.practiceChoice = GetMenuChoice(k, 2);
+  EnterState(k, NavState::kRunPractice);
+  if (k.training.practiceChoice == kSendModePractice) RunSendMode(k);
+  // Recorded under 27 plus the number of practice characters.
+  k.test.practiceTest = true;
+  CenterText(k, 4, "TYPE WHAT YOU HEAR");
+  // As F7 runs it: a press of F7 during the entry waits until the entry is done.
+  RunKeyAction(k, kPracticeCharactersKey);
+  k.test.wordBaseIndex = 0;
+  StartCharacterTest(k);
+}
+
+void EnterPracticeCharacters(Keyfox& k) {
+  SaveCursor(k);
+  const HeldKeys held(k.traps, {kF9, kF10});
+  ClearWorkArea(k);
+  k.screen.Locate(12, 4);
+  k.screen.PrintLine("ENTER CHARACTERS THAT");
+  k.screen.Locate(13, 4);
+  k.screen.PrintLine("YOU NEED PRACTICE ON");
+  k.test.characterSet = PracticeCharactersOf(ReadPracticeLine(k));
+  ShowTestCharacters(k, k.test.characterSet);
+  ShowRunHeader(k);
+  RestoreCursor(k);
 }
 
 }  // namespace keyfox

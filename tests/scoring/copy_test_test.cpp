@@ -59,20 +59,8 @@ class CopyTestRun : public testing::ProgramTest {
     if (begin) Run("key Enter");
   }
 
-  CopyTestState& Test() { return sim->State().test; }
   std::string Group() { return Test().group; }
-  // "row col" of the cursor.
-  std::string Cursor() {
-    const std::string answer = sim->Command("cursor");
-    const auto afterRow = answer.find(' ');
-    return answer.substr(0, answer.find(' ', afterRow + 1));
-  }
 
-  // The records on disk, without creating the file when there is none.
-  std::vector<ScoreRecord> Records() const {
-    if (!std::filesystem::exists(folder.Path() / "Scores")) return {};
-    return ReadScoreRecords();
-  }
 
   void ExpectAllFrom(const std::string& group, std::string_view set) {
     for (const char c : group) EXPECT_NE(set.find(c), std::string_view::npos) << group;
@@ -484,17 +472,21 @@ TEST_F(DirectCopyTest, AnEmptyCharacterSetNeverDrawsNorLoops) {
   k.test.lessonNumber = 1;
   k.navState = NavState::kRunLesson;
   EnableKeysForState(k);
-  int starved = 0;
+  // The test asks for practice characters (F7's entry) before it starts and again before
+  // it draws; lines of rejected characters leave the set empty both times. Between the
+  // two: the start prompt and the characters at a time.
+  const std::vector<std::string_view> input = {"!!!\r", " ", "05", "  \r"};
+  std::size_t starved = 0;
   host.SetOnStarved([&] {
-    if (++starved > 20) throw OutOfInput{};
-    for (const char c : std::string_view(starved == 1 ? "05" : " ")) host.QueueKey(Key::Char(static_cast<std::uint8_t>(c)));
+    if (starved == input.size()) throw OutOfInput{};
+    for (const char c : input[starved++]) host.QueueKey(Key::Char(static_cast<std::uint8_t>(c)));
   });
   try {
     StartCharacterTest(k);
   } catch (const Jump& jump) {
     EXPECT_EQ(jump.target, Target::kMainMenu);
   }
-  EXPECT_LE(starved, 20);
+  EXPECT_EQ(starved, input.size());
   EXPECT_TRUE(k.test.group.empty());
   EXPECT_TRUE(host.Sounds().empty());
 }

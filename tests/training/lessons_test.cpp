@@ -23,10 +23,11 @@ namespace {
 using testing::Overlay;
 using testing::Row;
 using testing::RowAt;
+using testing::RowList;
 using testing::RowText;
 using testing::TestFolder;
 
-using RowList = std::vector<std::string>;
+
 
 
 TEST(LessonTable, NumbersRunFrom1To27InOrder) {
@@ -155,7 +156,7 @@ TEST_F(LessonScreens, Page2Key1IsLesson10WithTheDigits) {
   EXPECT_EQ(sim->State().test.characterSet, "0123456789");
 }
 
-TEST_F(LessonScreens, Lesson27ShowsItsScreenWithoutF8AndWaits) {
+TEST_F(LessonScreens, Lesson27ShowsItsScreenWithoutF8) {
   ToLessonMenu();
   Run("key F6");
   Run("key F6");
@@ -168,14 +169,9 @@ TEST_F(LessonScreens, Lesson27ShowsItsScreenWithoutF8AndWaits) {
   EXPECT_EQ(At(24), RowAt(4, "PRESS F12 TO RETURN TO MAIN SCREEN"));
   EXPECT_FALSE(sim->State().traps.IsEnabled(FunctionKey::kF8));
   EXPECT_TRUE(sim->State().traps.IsEnabled(FunctionKey::kF1));
-  // Keys, F8 among them, change nothing; nothing is sent.
-  const RowList before = Rows();
-  sim->Host().TakeSounds();
-  Run("type abc");
-  Run("key F8 Enter");
-  EXPECT_EQ(Rows(), before);
-  EXPECT_TRUE(sim->Host().TakeSounds().empty());
-  // F1 has nothing to record and leads to the main menu.
+  // The special signals wait at their start prompt; F1 has nothing to record there and
+  // leads to the main menu.
+  EXPECT_EQ(At(12).substr(0, 25), "   Press any key to begin");
   Run("key F1");
   EXPECT_EQ(Nav(), "MAIN");
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Scores"));
