@@ -1,6 +1,6 @@
 // keyfox-sim: runs Keyfox on the headless host in the current directory and answers line
 // commands on standard input (type, key, after, wait, screen, cell, cursor, mode,
-// palette, tones, clock, printer, printout, image, quit).
+// palette, tones, clock, printer, printout, image, help, quit); "help" describes them.
 
 #include <iostream>
 #include <string>

@@ -27,7 +27,10 @@ class SimSession {
   SimSession& operator=(const SimSession&) = delete;
 
   // One command line; the answer without its final line end. Multi-line answers (screen,
-  // tones, printout) end with a line ".".
+  // tones, printout, help) end with a line ".". Commands that feed the program (type, key,
+  // after, wait) may be joined with " ; ": the whole line is queued before the program
+  // runs, and it gets one answer, "ok" or "ended", when the program has run through all
+  // of it. A refused line answers "error ..." and changes nothing. "help" lists them all.
   std::string Command(std::string_view line);
   bool Ended() const { return ended_; }
   bool QuitRequested() const { return quit_; }
@@ -41,7 +44,6 @@ class SimSession {
   void ProgramThread();
   void Starved();             // on the program thread: hand over and wait for a turn
   void LetProgramRun();       // on the caller's thread: give a turn and wait for its end
-  std::string RunCommand(std::string_view verb, std::string_view rest);
 
   HeadlessHost host_;
   std::unique_ptr<Keyfox> state_;

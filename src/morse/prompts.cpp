@@ -127,10 +127,10 @@ struct PanelPrompt {
   StoredSetting stored;
 };
 
-constexpr PanelPrompt kSpeedPrompt{kF10, 10, 71, 60, "ENTER WPM    ", 2, OtherKeys::kRestart,
+constexpr PanelPrompt kSpeedPrompt{kF10, kSpeedRow, 71, 60, "ENTER WPM    ", 2, OtherKeys::kRestart,
                                    kLowestSpeed, kHighestSpeed, &SendingSettings::speed, StoredSetting::kSpeed};
 // Letters and other keys are passed over in the tone entry; it goes on.
-constexpr PanelPrompt kTonePrompt{kF9, 12, 70, 59, "ENTER TONE  ", 4, OtherKeys::kIgnore,
+constexpr PanelPrompt kTonePrompt{kF9, kToneRow, 70, 59, "ENTER TONE  ", 4, OtherKeys::kIgnore,
                                   kLowestTone, kHighestTone, &SendingSettings::tone, StoredSetting::kTone};
 
 void RunPanelPrompt(Keyfox& k, const PanelPrompt& prompt) {
@@ -161,22 +161,22 @@ void PromptSpaceMultiplier(Keyfox& k) {
   const HeldKeys held(k.traps, {kF10, kF9});
   InterruptionPoint interrupted(k);
   const MultiplierPromptOpen promptOpen(k.settings);
-  k.screen.Locate(8, 53);
+  k.screen.Locate(kMultiplierRow, kMultiplierColumn);
   k.screen.PrintLine(Blanks(20));
   std::optional<int> entry;
   while (!entry) {
-    AskAt(k, 8, 52, "ENTER (1 TO 50)   ");
+    AskAt(k, kMultiplierRow, kMultiplierColumn - 1, "ENTER (1 TO 50)   ");
     k.settings.spaceMultiplier = 0;
     entry = EnterDigits(k, 2, OtherKeys::kRestart);
   }
-  k.screen.Locate(8, 60);
+  k.screen.Locate(kMultiplierRow, 60);
   k.screen.PrintLine(Blanks(5));
   // No second try: anything out of range means the normal spacing.
   const int value = InRange(*entry, kLowestMultiplier, kHighestMultiplier) ? *entry : kDefaultSpaceMultiplier;
   k.settings.spaceMultiplier = static_cast<std::int16_t>(value);
-  k.screen.Locate(8, 52);
+  k.screen.Locate(kMultiplierRow, kMultiplierColumn - 1);
   k.screen.Print(Blanks(25));
-  k.screen.Locate(8, 53);
+  k.screen.Locate(kMultiplierRow, kMultiplierColumn);
   k.screen.Print("SPACE MULTIPLIER ");
   k.screen.PrintLine(PaddedNumber(value));
   WriteSetting(k, StoredSetting::kSpaceMultiplier);
@@ -193,9 +193,9 @@ void PromptGroupSize(Keyfox& k) {
   int value = 0;
   for (;;) {
     ClearWorkArea(k);
-    k.screen.Locate(12, 4);
+    k.screen.Locate(kPromptRow, kTextColumn);
     k.screen.PrintLine("HOW MANY CHARACTERS DO");
-    AskAt(k, 13, 4, "YOU WANT SENT AT A TIME ? ");
+    AskAt(k, kTypingRow, kTextColumn, "YOU WANT SENT AT A TIME ? ");
     k.settings.charactersAtATime = 0;
     const auto entry = EnterDigits(k, 2, OtherKeys::kRestart);
     if (!entry) continue;

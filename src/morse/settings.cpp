@@ -96,21 +96,21 @@ void WriteSetting(Keyfox& k, StoredSetting setting) {
 }
 
 void ShowSettingsPanel(Keyfox& k) {
-  k.screen.Locate(8, 53);
+  k.screen.Locate(kMultiplierRow, kMultiplierColumn);
   k.screen.Print("SPACE MULTIPLIER ");
   k.screen.PrintLine(PaddedNumber(k.settings.spaceMultiplier));
-  k.screen.Locate(10, 66);
+  k.screen.Locate(kSpeedRow, 66);
   k.screen.Print("WPM ");
   k.screen.PrintLine(PaddedNumber(k.settings.speed));
-  k.screen.Locate(12, 65);
+  k.screen.Locate(kToneRow, 65);
   k.screen.Print("TONE ");
   k.screen.PrintLine(PaddedNumber(k.settings.tone));
 }
 
 void ShowDisplayFlag(Keyfox& k) {
-  k.screen.Locate(5, 65);
+  k.screen.Locate(kDisplayFlagRow, kDisplayFlagColumn);
   k.screen.Print(std::string(12, ' '));
-  k.screen.Locate(5, 65);
+  k.screen.Locate(kDisplayFlagRow, kDisplayFlagColumn);
   k.screen.Print("DISPLAY ");
   k.screen.Print(OnOffText(k.settings.display));
 }

@@ -17,6 +17,14 @@ inline constexpr std::string_view kToneFile = "TONE";
 
 struct Keyfox;
 
+// The settings panel at the right of every exercise screen, and the display flag above it.
+inline constexpr int kMultiplierRow = 8;
+inline constexpr int kMultiplierColumn = 53;
+inline constexpr int kSpeedRow = 10;
+inline constexpr int kToneRow = 12;
+inline constexpr int kDisplayFlagRow = 5;
+inline constexpr int kDisplayFlagColumn = 65;
+
 // Loads DELAY, WPM and TONE in that order; out-of-range values become the defaults,
 // which are written back.
 void LoadSettings(Keyfox& k);

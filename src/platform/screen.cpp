@@ -115,6 +115,15 @@ void Screen::SetPalette(int entry, int value) {
   Touch();
 }
 
+void Screen::SetPixel(int x, int y, int colour) {
+  if (!OnSurface(x, y)) return;
+  auto& pixel = pixels_[PixelIndex(x, y)];
+  const auto value = static_cast<std::uint8_t>(colour & 15);
+  if (pixel == value) return;
+  pixel = value;
+  Touch();
+}
+
 void Screen::DrawGlyph(int row, int col, std::uint8_t ch, int foreground) {
   // Graphics-mode text paints the whole cell: glyph pixels in the foreground, the rest
   // in colour 0, the screen's background.

@@ -90,13 +90,25 @@ class Screen {
 
   // --- graphics surface (palette indexes, row-major 640x350) ---
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
-  std::vector<std::uint8_t>& MutablePixels() { Touch(); return pixels_; }
+  // Points off the surface are left alone and read as colour 0. Only the low four bits
+  // of a colour are kept, one per colour plane. Writing through SetPixel is the only way
+  // to change the surface from outside, so every change reaches the version.
+  void SetPixel(int x, int y, int colour);
+  int PixelAt(int x, int y) const {
+    return OnSurface(x, y) ? pixels_[PixelIndex(x, y)] : 0;
+  }
+  static constexpr bool OnSurface(int x, int y) {
+    return x >= 0 && x < kGraphicsWidth && y >= 0 && y < kGraphicsHeight;
+  }
 
   // Grows by one with every change, so a presenter can tell whether to redraw.
   std::uint64_t Version() const { return version_; }
 
  private:
   static int Index(int row, int col) { return (row - 1) * kScreenCols + (col - 1); }
+  static std::size_t PixelIndex(int x, int y) {
+    return static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x);
+  }
   void PutChar(std::uint8_t ch);
   void DrawGlyph(int row, int col, std::uint8_t ch, int foreground);
   void ScrollBandUp();

@@ -26,10 +26,7 @@ constexpr int kWordsInAllLists = 260;
 constexpr FunctionKey kPracticeCharactersKey = FunctionKey::kF7;
 constexpr int kFirstPrintable = 32;
 
-constexpr int kPromptRow = 12;
-constexpr int kTypingRow = 13;
 constexpr int kScoreRow = 15;
-constexpr int kTextColumn = 4;
 
 // What the cycle does after a group's answer has been read.
 enum class Next { kNewGroup, kSend };

@@ -156,7 +156,7 @@ void ShowPastScores(Keyfox& k) {
 void EraseScores(Keyfox& k) {
   Screen& screen = k.screen;
   screen.Cls();
-  screen.Locate(12, 4);
+  screen.Locate(kPromptRow, kTextColumn);
   screen.SetCursorVisible(true);
   screen.Print(kEraseQuestion);
   screen.Print("? ");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/host.h"
 #include "scoring/scores_file.h"
 
 namespace keyfox {
@@ -30,7 +31,7 @@ struct ScoreInputs {
 
 // The clock runs in ticks: nothing shorter than one tick can be measured, and an answer
 // typed ahead during the sending is read the moment the sending ends (elapsed 0).
-inline constexpr double kShortestMeasurableSeconds = 1.0 / 18.2;
+inline constexpr double kShortestMeasurableSeconds = 1.0 / kTicksPerSecond;
 
 // Whether the test has figures to score: at least one group scored and one character
 // sent. A test without them is not recorded.

@@ -66,7 +66,7 @@ void PaintMainMenu(Keyfox& k) {
   CenterText(k, 4, kMainTitle);
   ShowHelpLines(k);
   for (const auto& entry : kMainMenu) {
-    k.screen.Locate(entry.row, 4);
+    k.screen.Locate(entry.row, kTextColumn);
     TallBlockCursor(k);
     k.screen.Print(entry.text);
   }

@@ -29,8 +29,8 @@ constexpr std::array kScreens{
     ScreenEntry{NavState::kRunLesson, "RunLesson", 0, LessonKeys, PaintLessonScreen, nullptr},
     ScreenEntry{NavState::kSelectPractice, "SelectPractice", 2, PracticeMenuKeys, PaintPracticeMenu, PracticeSelection},
     ScreenEntry{NavState::kRunPractice, "RunPractice", 0, PracticeKeys, PaintPracticeScreen, nullptr},
-    ScreenEntry{NavState::kSelectWords, "SelectWords", 0, WordMenuKeys, PaintWordMenu, nullptr},
-    ScreenEntry{NavState::kRunWords, "RunWords", 0, WordTestKeys, nullptr, nullptr},
+    ScreenEntry{NavState::kSelectWords, "SelectWords", 3, WordMenuKeys, PaintWordMenu, WordTestMenu},
+    ScreenEntry{NavState::kRunWords, "RunWords", 0, WordTestKeys, PaintWordTestScreen, nullptr},
     ScreenEntry{NavState::kNone, "", 4, nullptr, nullptr, TitleScreen},
     ScreenEntry{NavState::kNone, "", 8, nullptr, nullptr, QuitProgram},
 };
@@ -45,7 +45,7 @@ constexpr ProgramTables kTables{
         PromptSpaceMultiplier,  // F4  space multiplier
         ToggleDisplay,          // F5  display on/off
         NextMenuPage,           // F6  next menu page
-        nullptr,                // F7  practice characters
+        EnterPracticeCharacters,  // F7  practice characters
         PromptGroupSize,        // F8  characters at a time
         PromptSpeed,            // F9  speed
         PromptTone,             // F10 tone

@@ -9,6 +9,7 @@
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/screen_helpers.h"
+#include "training/special_signals.h"
 
 namespace keyfox {
 namespace {
@@ -25,12 +26,6 @@ constexpr int kMenuColumn = 6;
 
 // The position (1 to 9) a lesson has on its page.
 int PagePosition(int lesson) { return (lesson - 1) % kLessonsPerPage + 1; }
-
-// The special signals come with their own module; until then lesson 27 shows its screen
-// and waits there, where its live function keys (F1, F11, F12, ...) lead away from it.
-[[noreturn]] void AwaitSpecialSignals(Keyfox& k) {
-  for (;;) WaitForKey(k);
-}
 
 }  // namespace
 
@@ -51,7 +46,7 @@ void LessonSelection(Keyfox& k) {
   const int lesson = position + kLessonsPerPage * (k.training.lessonPage - 1);
   k.test.lessonNumber = lesson;
   EnterState(k, NavState::kRunLesson);
-  if (lesson == kSpecialSignalsLesson) AwaitSpecialSignals(k);
+  if (lesson == kSpecialSignalsLesson) RunSpecialSignals(k);
   const std::string characterSet(LessonByNumber(lesson).characterSet);
   ShowTestCharacters(k, characterSet);
   k.test.characterSet = characterSet;

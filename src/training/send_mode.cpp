@@ -24,7 +24,6 @@ constexpr std::array kInstructions{
     ScreenText{18, "PRESS LEFT ARROW KEY TO ERASE STRING."},
     ScreenText{19, "USE BACK SPACE TO MAKE CORRECTIONS."},
 };
-constexpr int kTextColumn = 4;
 constexpr int kLabelRow = 13;
 constexpr int kLineRow = 14;
 

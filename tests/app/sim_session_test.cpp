@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "shell/base/keyfox.h"
 #include "support/test_folder.h"
@@ -22,16 +27,33 @@ class SimCommands : public ::testing::Test {
 
 TEST_F(SimCommands, MalformedCommandsAnswerErrorAndChangeNothing) {
   const std::string screen = sim.Command("screen");
-  for (const char* command : {"", "dance", "key", "key F13", "key F1 Bogus", "key #0", "key #256", "after x type a",
-                              "after 1 jump", "after -1 key F1", "wait", "wait soon", "cell 0 1", "cell 26 1",
-                              "cell 1 81", "clock 25:00:00", "clock 12:00:00 1996-13-01", "printer maybe",
-                              "image"}) {
+  const double before = sim.Host().NowTicks();
+  for (const char* command :
+       {"", "dance", "key", "key F13", "key F1 Bogus", "key #0", "key #256", "after x type a", "after 1 jump",
+        "after -1 key F1", "wait", "wait soon", "cell 0 1", "cell 26 1", "cell 1 81", "clock 25:00:00",
+        "clock 12:00:00 1996-13-01", "printer maybe", "image",
+        // Time that is not a number of seconds, or more than a day of it.
+        "wait 1e308", "wait inf", "wait nan", "wait -0.5", "wait 86400.001", "after 1e308 key Space",
+        "after inf type a", "after 86401 type a",
+        // Joined lines: one bad part refuses the whole line, and only input joins.
+        "key Space ; dance", "type a ; key Bogus", "key Space ; ", "key Space ;", "key Space ; screen",
+        "screen ; key Space", "help ; key Space", "wait 86400 ; wait 0.001",
+        "after 50000 key Space ; after 50000 key Enter"}) {
     const std::string answer = sim.Command(command);
     EXPECT_TRUE(answer.starts_with("error ")) << command << " -> " << answer;
   }
   EXPECT_EQ(sim.Command("screen"), screen);
   EXPECT_TRUE(sim.State().keyboard.empty());
+  EXPECT_FALSE(sim.Host().KeyReady());
+  EXPECT_FALSE(sim.Host().TimeLeftToPass());
+  EXPECT_EQ(sim.Host().NowTicks(), before);
   EXPECT_EQ(sim.Command("mode"), "graphics");
+}
+
+TEST_F(SimCommands, ADayIsTheLongestWait) {
+  const double before = sim.Host().NowTicks();
+  ASSERT_EQ(sim.Command("wait 86400"), "ok");
+  EXPECT_NEAR(sim.Host().NowTicks() - before, 86400 * 18.2, 1);
 }
 
 TEST_F(SimCommands, ScreenAnswersTwentyFiveRowsOfEightyThenADot) {
@@ -90,6 +112,125 @@ TEST_F(SimCommands, ImageWritesABinaryPpmOfTheDisplay) {
   // The menu's blank background is palette entry 1, blue (0, 0, 0xAA).
   EXPECT_EQ(static_cast<unsigned char>(pixels[2]), 0xAA);
   EXPECT_EQ(static_cast<unsigned char>(pixels[0]), 0x00);
+}
+
+TEST_F(SimCommands, JoinedInputIsQueuedAsOneTimelineAndAnsweredOnce) {
+  struct Case {
+    const char* line;
+    double seconds;  // virtual time the line lets pass
+  };
+  for (const Case& c : {Case{"key Space ; type 1", 0}, Case{"after 0.25 key Space ; after 0.25 type 1", 0.5},
+                        Case{"wait 1 ; key Space ; type 1", 1}, Case{"key Space ; wait 1 ; after 0.5 type 1", 1.5},
+                        Case{"after 0.5 key Space ; wait 0.25 ; type 1", 0.75}}) {
+    SimSession session;
+    const double before = session.Host().NowTicks();
+    EXPECT_EQ(session.Command(c.line), "ok") << c.line;
+    EXPECT_NEAR(session.Host().NowTicks() - before, c.seconds * 18.2, 0.02) << c.line;
+    // Title screen, main menu, then choice 1: the lesson menu.
+    EXPECT_NE(session.ScreenRows()[0].find("LESSONS"), std::string::npos) << c.line;
+  }
+}
+
+TEST_F(SimCommands, JoinedLineThatEndsTheProgramAnswersEnded) {
+  EXPECT_EQ(sim.Command("key Space ; type 8 ; type q"), "ended");
+  EXPECT_TRUE(sim.Ended());
+  EXPECT_EQ(sim.Command("key Space ; type 1"), "ended");
+}
+
+// Lesson 1 (EISH5), five characters at a time, on "Press any key to begin".
+class SimLesson : public SimCommands {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(sim.Command("key Space ; type 1 ; type 1 ; type 5 ; key Enter"), "ok");
+    sim.Host().TakeSounds();
+  }
+  std::string Row(int row) { return sim.ScreenRows()[static_cast<std::size_t>(row - 1)]; }
+
+  static constexpr double kTicksPerSecond = 18.2;
+};
+
+// The sounds of a group at 20 WPM: tones of the given pitch, and every sound a whole
+// number of dits long.
+void ExpectTwentyWpmSounds(const std::vector<SoundRequest>& sounds, double hz) {
+  constexpr double kDitTicks = 18.1818 / 20;
+  for (const auto& sound : sounds) {
+    if (sound.isTone) {
+      EXPECT_NEAR(sound.hz, hz, 1e-9) << sound.startTicks;
+    }
+    const double dits = sound.ticks / kDitTicks;
+    EXPECT_NEAR(dits, std::round(dits), 1e-4) << sound.startTicks;
+  }
+}
+
+TEST_F(SimLesson, ToneKeyPressedInTheMiddleOfAGroupChangesTheTonesThatFollow) {
+  const double start = sim.Host().NowTicks();
+  const double pressed = start + 0.3 * kTicksPerSecond;
+  ASSERT_EQ(sim.Command("key Enter ; after 0.3 key F10"), "ok");
+  EXPECT_NE(Row(12).find("ENTER TONE"), std::string::npos) << Row(12);
+  const auto before = sim.Host().TakeSounds();
+  ASSERT_FALSE(before.empty());
+  ExpectTwentyWpmSounds(before, 1100);
+  // The group had begun before the key came and had not ended when the prompt opened.
+  EXPECT_LT(before.front().startTicks, pressed);
+  EXPECT_GE(before.back().startTicks + before.back().ticks, pressed);
+
+  ASSERT_EQ(sim.Command("type 800 ; key Enter"), "ok");
+  const auto after = sim.Host().TakeSounds();
+  ASSERT_FALSE(after.empty());
+  EXPECT_NEAR(after.front().startTicks, before.back().startTicks + before.back().ticks, 1e-6);
+  EXPECT_TRUE(std::ranges::any_of(after, &SoundRequest::isTone));
+  ExpectTwentyWpmSounds(after, 800);
+}
+
+TEST_F(SimLesson, SpeedKeyPressedWhileAWrongGroupIsSentAgainOpensItsPromptBetweenTwoTones) {
+  ASSERT_EQ(sim.Command("key Enter"), "ok");
+  sim.Host().TakeSounds();
+  const double answered = sim.Host().NowTicks();
+  // No group of lesson 1 holds a 0, so the answer is wrong and the group is sent again.
+  ASSERT_EQ(sim.Command("type 00000 ; after 0.3 key F9"), "ok");
+  EXPECT_NE(Row(10).find("ENTER WPM"), std::string::npos) << Row(10);
+  const auto before = sim.Host().TakeSounds();
+  ASSERT_FALSE(before.empty());
+  EXPECT_TRUE(std::ranges::any_of(before, &SoundRequest::isTone));
+  EXPECT_GE(before.back().startTicks + before.back().ticks, answered + 0.3 * kTicksPerSecond);
+
+  // Two digits end the entry; the rest of the group follows at the speed it began with.
+  ASSERT_EQ(sim.Command("type 30"), "ok");
+  const auto after = sim.Host().TakeSounds();
+  ASSERT_TRUE(std::ranges::any_of(after, &SoundRequest::isTone));
+  EXPECT_NEAR(after.front().startTicks, before.back().startTicks + before.back().ticks, 1e-6);
+  ExpectTwentyWpmSounds(after, 1100);
+}
+
+TEST_F(SimLesson, EveryPressOfARepeatedFunctionKeyArrives) {
+  // F5 switches the echo of the characters sent on and off, and shows the flag.
+  struct Case {
+    const char* line;
+    const char* shown;  // at row 5, column 65
+  };
+  for (const Case& c : {Case{"key F5", "DISPLAY ON "}, Case{"key F5 F5", "DISPLAY OFF"},
+                        Case{"key F5 F5 F5", "DISPLAY ON "}, Case{"key F5 ; key F5", "DISPLAY OFF"},
+                        Case{"key F5 ; after 0 key F5", "DISPLAY OFF"}}) {
+    SimSession session;
+    ASSERT_EQ(session.Command("key Space ; type 1 ; type 1 ; type 5 ; key Enter"), "ok");
+    ASSERT_EQ(session.Command(c.line), "ok") << c.line;
+    EXPECT_EQ(session.ScreenRows()[4].substr(64, 11), c.shown) << c.line;
+  }
+}
+
+TEST_F(SimCommands, HelpListsCommandsTheRunnerKnows) {
+  const std::string help = sim.Command("help");
+  ASSERT_TRUE(help.ends_with("\n."));
+  std::istringstream lines(help);
+  int listed = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line == "." || line.starts_with(" ") || line.starts_with("Commands ")) continue;
+    const std::string name = line.substr(0, line.find(' '));
+    if (name == "quit") continue;
+    ++listed;
+    EXPECT_FALSE(sim.Command(name).starts_with("error unknown command")) << name;
+  }
+  EXPECT_EQ(listed, 15);
 }
 
 TEST_F(SimCommands, QuitIsAcknowledged) {

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # End-to-end test of the desktop program: runs the real keyfox under Xvfb with SDL's
-# disk audio driver writing the sound to a file, types through the title screen into
-# the main menu and compares a screenshot of it with keyfox-sim's rendering of the same
-# screen, then goes on into lesson 4 and checks the lengths of the dits, dahs and gaps
+# disk audio driver writing the sound to a file, compares screenshots of the title screen
+# and, after a key, of the main menu with keyfox-sim's rendering of the same screens, then
+# goes on into lesson 4 and checks the lengths of the dits, dahs and gaps
 # it sends in the captured sound, and finally ends the program the way closing the
 # window does.
 #
 #   tests/e2e/desktop_e2e.sh BUILD/keyfox BUILD/keyfox-sim
 #
-# Installs Xvfb, xdotool, ImageMagick and Python 3 when they are missing; skips (exit 0) with a
-# message only when that cannot be done.
+# Installs Xvfb, xdotool, ImageMagick and Python 3 when they are missing; skips with a
+# message and exit status 77 only when that cannot be done. Exit status 0 means passed,
+# anything else failed.
+#
+# Screenshots are compared as soon as the window shows the expected picture: the test takes
+# them again and again until it does, for at most PICTURE_WAIT_S seconds, so a slow or
+# loaded machine only makes it slower.
 set -euo pipefail
+
+PICTURE_WAIT_S=20
 
 if [[ $# -ne 2 ]]; then
   echo "usage: $0 KEYFOX KEYFOX_SIM" >&2
@@ -23,7 +30,7 @@ DATA=$(realpath "$HERE/../../data")
 TOOL="$HERE/e2e_tool.py"
 
 say() { echo "desktop e2e: $*"; }
-skip() { say "SKIPPED: $*"; exit 0; }
+skip() { say "SKIPPED: $*"; exit 77; }
 fail() { say "FAILED: $*"; exit 1; }
 
 # --- what the test needs --------------------------------------------------------------
@@ -107,15 +114,36 @@ say "sound captured as $FORMAT, $CHANNELS channel(s), $RATE Hz"
 keys() { xdotool key --delay 150 "$@"; }
 type_text() { xdotool type --delay 150 "$1"; }
 
-# --- title screen to main menu, then the picture --------------------------------------
-sleep 1
+# Waits until a screenshot of the window matches the headless rendering SIM_PPM, the cell
+# under the cursor (ROW COL) left out because it blinks; fails when it still differs after
+# PICTURE_WAIT_S seconds, showing the last comparison.
+wait_for_picture() {
+  local what=$1 sim_ppm=$2 row=$3 col=$4
+  local shot="$WORK/shot.ppm" result="no screenshot taken" deadline=$((SECONDS + PICTURE_WAIT_S))
+  while :; do
+    if import -window "$WINDOW" -depth 8 "ppm:$shot" 2>/dev/null; then
+      if result=$(python3 "$TOOL" screen "$shot" "$sim_ppm" --cursor "$row" "$col" 2>&1); then
+        say "$what matches after $((SECONDS + PICTURE_WAIT_S - deadline)) s: ${result%%$'\n'*}"
+        return 0
+      fi
+    fi
+    if ((SECONDS >= deadline)); then
+      echo "$result"
+      fail "$what in the window still differs from the headless rendering after $PICTURE_WAIT_S s"
+    fi
+    sleep 0.2
+  done
+}
+
+# --- title screen to main menu, each compared with the headless rendering ---------------
+# keyfox-sim answers: ok, the title's cursor, ok, ok, the menu's cursor, ok.
+SIM_ANSWERS=$(cd "$WORK/sim" && printf 'image %s\ncursor\nkey Space\nimage %s\ncursor\nquit\n' \
+  "$WORK/title-sim.ppm" "$WORK/menu-sim.ppm" | "$SIM")
+read -r TITLE_CURSOR_ROW TITLE_CURSOR_COL _ < <(sed -n 2p <<<"$SIM_ANSWERS")
+read -r MENU_CURSOR_ROW MENU_CURSOR_COL _ < <(sed -n 5p <<<"$SIM_ANSWERS")
+wait_for_picture "the title screen" "$WORK/title-sim.ppm" "$TITLE_CURSOR_ROW" "$TITLE_CURSOR_COL"
 keys space
-sleep 1.5
-import -window "$WINDOW" -depth 8 "ppm:$WORK/menu.ppm"
-CURSOR=$(cd "$WORK/sim" && printf 'key Space\nimage %s\ncursor\nquit\n' "$WORK/menu-sim.ppm" | "$SIM" | sed -n 3p)
-read -r CURSOR_ROW CURSOR_COL _ <<<"$CURSOR"
-python3 "$TOOL" screen "$WORK/menu.ppm" "$WORK/menu-sim.ppm" --cursor "$CURSOR_ROW" "$CURSOR_COL" ||
-  fail "the main menu in the window differs from the headless rendering"
+wait_for_picture "the main menu" "$WORK/menu-sim.ppm" "$MENU_CURSOR_ROW" "$MENU_CURSOR_COL"
 
 # Waiting on the menu must not keep a core busy. The figure is shown, not judged: what is
 # left is the wake-up and the one-cell window update of each cursor blink, whose cost depends

@@ -73,15 +73,10 @@ TEST(MorseTable, RebuildingClearsWhatWasThereBefore) {
   EXPECT_EQ(table['S'], "...");
 }
 
-TEST(MorseTable, UnsendableListIsThePrintableCharactersWithoutACode) {
-  EXPECT_EQ(kUnsendableCharacters, "!#%&*+<>@");
-  const MorseTable table = BuiltTable();
-  std::string withoutCode;
-  for (int code = 33; code <= 90; ++code) {
-    if (table[static_cast<std::size_t>(code)].empty()) withoutCode.push_back(static_cast<char>(code));
-    EXPECT_EQ(IsUnsendable(code), table[static_cast<std::size_t>(code)].empty()) << code;
-  }
-  EXPECT_EQ(withoutCode, kUnsendableCharacters);
+// The list itself is checked against the table when the program is compiled.
+TEST(MorseTable, OnlyListedCharactersAreUnsendable) {
+  for (const char c : std::string_view("!#%&*+<>@")) EXPECT_TRUE(IsUnsendable(c)) << c;
+  for (const char c : std::string_view("\"$'(),-./09:;=?AZ")) EXPECT_FALSE(IsUnsendable(c)) << c;
   EXPECT_FALSE(IsUnsendable(' '));
   EXPECT_FALSE(IsUnsendable('['));  // beyond "Z": not refused by send mode
   EXPECT_FALSE(IsUnsendable(0));

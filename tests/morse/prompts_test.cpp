@@ -10,6 +10,7 @@
 
 #include "morse/prompts.h"
 #include "morse_fixture.h"
+#include "support/bytes.h"
 #include "platform/errors.h"
 #include "shell/base/jumps.h"
 
@@ -20,7 +21,7 @@ using testing::Overlay;
 using testing::Row;
 using testing::RowAt;
 
-std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+using testing::Bytes;
 // Record 1 of a settings file holding the value.
 std::string Record(int value) {
   return Bytes({static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>(value >> 8)});

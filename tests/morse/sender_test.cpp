@@ -10,28 +10,19 @@
 
 #include "morse/sender.h"
 #include "morse_fixture.h"
+#include "support/sound.h"
 
 namespace keyfox {
 namespace {
 
 using testing::RowAt;
 
-// A sound as the tests write it: a tone (with its frequency) or a silence, and its length.
-struct Sound {
-  bool isTone;
-  double hz;
-  double ticks;
-  bool operator==(const Sound&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Sound& s) {
-  return out << (s.isTone ? "tone " + std::to_string(s.hz) : std::string("silence")) << " " << s.ticks;
-}
+using testing::Silence;
+using testing::Sound;
+using testing::Tone;
 
 float Dit(int wpm) { return 18.1818f / static_cast<float>(wpm); }
 
-Sound Tone(float ticks, double hz = 1100) { return {true, hz, ticks}; }
-Sound Silence(float ticks) { return {false, 0, ticks}; }
 
 // The sounds of one character's elements at the given dit length, without its gap.
 void AppendElements(std::vector<Sound>& sounds, std::string_view pattern, float dit, double hz = 1100) {
@@ -56,11 +47,7 @@ class Sender : public testing::MorseFixture {
     SendMorse(k, text);
     return TakeSounds();
   }
-  std::vector<Sound> TakeSounds() {
-    std::vector<Sound> sounds;
-    for (const auto& request : host.TakeSounds()) sounds.push_back({request.isTone, request.hz, request.ticks});
-    return sounds;
-  }
+  std::vector<Sound> TakeSounds() { return testing::Shapes(host.TakeSounds()); }
 };
 
 TEST_F(Sender, LetterEAtTwentyWpmWithMultiplierThree) {

@@ -13,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "app/sim_session.h"
 #include "shell/base/keyfox.h"
+#include "support/bytes.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -23,7 +24,7 @@ using testing::RowAt;
 using testing::RowText;
 using testing::TestFolder;
 
-std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+using testing::Bytes;
 
 class SettingsFiles : public ::testing::Test {
  protected:

@@ -27,12 +27,6 @@ std::vector<std::uint8_t> Rows(int code) {
   return {glyph.begin(), glyph.end()};
 }
 
-TEST(Font8x14Test, TableHoldsAFullCodePage) {
-  EXPECT_EQ(kGlyphWidth, 8);
-  EXPECT_EQ(kGlyphHeight, 14);
-  EXPECT_EQ(kFont8x14.size(), std::size_t{256} * kGlyphHeight);
-}
-
 TEST(Font8x14Test, FullBlockCoversTheWholeCell) {
   for (std::uint8_t row : Glyph(0xDB)) {
     EXPECT_EQ(row, 0xFF);

@@ -62,10 +62,11 @@ TEST(HeadlessHost, ClockStartsOnTheSeventhOfMarch1996AndRunsWithTheTicks) {
   EXPECT_EQ(now.year, 1996);
   EXPECT_EQ(now.month, 3);
   EXPECT_EQ(now.day, 7);
-  EXPECT_DOUBLE_EQ(now.secondsSinceMidnight, 14 * 3600 + 5 * 60);
+  EXPECT_DOUBLE_EQ(now.secondsSinceMidnight, 50700.0);  // 14:05:00
+  // 18.2 ticks of tone, then the one-tick silence starts when they have passed: 1 s later.
   host.PlayTone(1000, 18.2);
   host.PlaySilence(1);
-  EXPECT_NEAR(host.Now().secondsSinceMidnight, 14 * 3600 + 5 * 60 + 1, 1e-9);
+  EXPECT_NEAR(host.Now().secondsSinceMidnight, 50701.0, 1e-9);
 }
 
 TEST(HeadlessHost, MidnightTurnsTheDate) {

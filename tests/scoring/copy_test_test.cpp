@@ -27,6 +27,8 @@
 #include "shell/base/keyfox.h"
 #include "shell/base/navigation.h"
 #include "support/screen_text.h"
+#include "support/program_test.h"
+#include "support/sound.h"
 #include "support/test_folder.h"
 
 namespace keyfox {
@@ -37,46 +39,12 @@ using testing::Overlay;
 using testing::Row;
 using testing::RowAt;
 using testing::RowText;
+using testing::Shapes;
 using testing::TestFolder;
 
 
-struct Sound {
-  bool isTone;
-  double hz;
-  double ticks;
-  bool operator==(const Sound&) const = default;
-};
-
-std::vector<Sound> Shapes(const std::vector<SoundRequest>& requests) {
-  std::vector<Sound> sounds;
-  for (const auto& request : requests) sounds.push_back({request.isTone, request.hz, request.ticks});
-  return sounds;
-}
-
-// The misses an answer leaves, worked out by hand: each missed group character once in
-// the order of its first miss, and how often it was missed beyond the first.
-struct Misses {
-  std::string missed;
-  std::vector<int> tally;
-
-  void Add(const std::string& group, const std::string& answer) {
-    for (std::size_t p = 0; p < group.size(); ++p) {
-      if (p < answer.size() && answer[p] == group[p]) continue;
-      const auto at = missed.find(group[p]);
-      if (at == std::string::npos) {
-        missed.push_back(group[p]);
-        tally.push_back(0);
-      } else {
-        ++tally[at];
-      }
-    }
-  }
-};
-
-class CopyTestRun : public ::testing::Test {
+class CopyTestRun : public testing::ProgramTest {
  protected:
-  void Run(const std::string& command) { ASSERT_EQ(sim->Command(command), "ok") << command; }
-
   // From the title screen through the lesson menu to the lesson, the characters at a time,
   // and (unless told not to) the key for "Press any key to begin".
   void StartLesson(int lesson, int groupSize, bool begin = true) {
@@ -91,29 +59,12 @@ class CopyTestRun : public ::testing::Test {
     if (begin) Run("key Enter");
   }
 
-  CopyTestState& Test() { return sim->State().test; }
   std::string Group() { return Test().group; }
-  std::string At(int row) const { return RowText(sim->State().screen, row); }
-  // "row col" of the cursor.
-  std::string Cursor() {
-    const std::string answer = sim->Command("cursor");
-    const auto afterRow = answer.find(' ');
-    return answer.substr(0, answer.find(' ', afterRow + 1));
-  }
-  std::string Nav() const { return std::string(NavStateName(sim->State())); }
 
-  // The records on disk, without creating the file when there is none.
-  std::vector<ScoreRecord> Records() const {
-    if (!std::filesystem::exists(folder.Path() / "Scores")) return {};
-    return ReadScoreRecords();
-  }
 
   void ExpectAllFrom(const std::string& group, std::string_view set) {
     for (const char c : group) EXPECT_NE(set.find(c), std::string_view::npos) << group;
   }
-
-  TestFolder folder;
-  std::unique_ptr<SimSession> sim = std::make_unique<SimSession>();
 };
 
 TEST_F(CopyTestRun, StartPromptThenTheFirstGroupIsSent) {
@@ -191,10 +142,10 @@ TEST_F(CopyTestRun, AWrongGroupIsSentAgainAndItsMissesTallied) {
   EXPECT_EQ(At(15), RowAt(4, "SCORE:  RIGHT  0    WRONG  1 "));
   EXPECT_EQ(At(13), Row(""));
   EXPECT_EQ(Cursor(), "13 4");
-  Misses expected;
-  expected.Add(group, "#####");
-  EXPECT_EQ(Test().missed, expected.missed);
-  EXPECT_EQ(Test().missTally, expected.tally);
+  // The clock seeds the draw, so the first group is known: TEEOS, with E missed twice.
+  ASSERT_EQ(group, "TEEOS");
+  EXPECT_EQ(Test().missed, "TEOS");
+  EXPECT_EQ(Test().missTally, (std::vector<int>{0, 1, 0, 0}));
 
   // Right at the second try: RIGHT 1 and a new group.
   Run("type " + group);
@@ -202,7 +153,8 @@ TEST_F(CopyTestRun, AWrongGroupIsSentAgainAndItsMissesTallied) {
   EXPECT_EQ(Test().wrong, 1);
   EXPECT_EQ(Test().charactersSent, 15);
   EXPECT_EQ(At(15), RowAt(4, "SCORE:  RIGHT  1    WRONG  1 "));
-  EXPECT_EQ(Test().missed, expected.missed);  // a right answer tallies nothing
+  EXPECT_EQ(Test().missed, "TEOS");  // a right answer tallies nothing
+  EXPECT_EQ(Test().missTally, (std::vector<int>{0, 1, 0, 0}));
 }
 
 TEST_F(CopyTestRun, EnterAloneScoresWrongAndTalliesEveryCharacter) {
@@ -210,10 +162,9 @@ TEST_F(CopyTestRun, EnterAloneScoresWrongAndTalliesEveryCharacter) {
   const std::string group = Group();
   Run("key Enter");
   EXPECT_EQ(Test().wrong, 1);
-  Misses expected;
-  expected.Add(group, "");
-  EXPECT_EQ(Test().missed, expected.missed);
-  EXPECT_EQ(Test().missTally, expected.tally);
+  ASSERT_EQ(group, "HEESHES5");
+  EXPECT_EQ(Test().missed, "HES5");
+  EXPECT_EQ(Test().missTally, (std::vector<int>{1, 2, 1, 0}));
 }
 
 TEST_F(CopyTestRun, APartlyRightAnswerTalliesOnlyTheMissedPositions) {
@@ -223,10 +174,9 @@ TEST_F(CopyTestRun, APartlyRightAnswerTalliesOnlyTheMissedPositions) {
   answer[1] = '#';
   answer[3] = '#';
   Run("type " + answer);
-  Misses expected;
-  expected.Add(group, answer);
-  EXPECT_EQ(Test().missed, expected.missed);
-  EXPECT_LE(Test().missed.size(), 2u);
+  ASSERT_EQ(group, "TEEOS");  // positions 2 and 4: E and O
+  EXPECT_EQ(Test().missed, "EO");
+  EXPECT_EQ(Test().missTally, (std::vector<int>{0, 0}));
 }
 
 TEST_F(CopyTestRun, BackspaceRemovesTheLastCharacterOnScreenAndInTheAnswer) {
@@ -300,14 +250,11 @@ TEST_F(CopyTestRun, F1AfterAWrongGroupRecordsItWithItsMisses) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].percentCorrect, 0);
   EXPECT_EQ(records[0].score, 0);
-  Misses expected;
-  expected.Add(group, "#####");
-  std::string field = expected.missed;
-  field.resize(8, ' ');
-  EXPECT_EQ(records[0].missed, field);
+  ASSERT_EQ(group, "HEESH");
+  EXPECT_EQ(records[0].missed, "HES     ");
   Run("key Enter");
   EXPECT_EQ(At(7), Row("CONGRADULATIONS, YOU HAVE A NEW HIGH SCORE FOR LESSON 1 !"));
-  EXPECT_EQ(At(10), Row("YOU MISSED THE FOLLOWING CHARACTERS:  " + expected.missed));
+  EXPECT_EQ(At(10), Row("YOU MISSED THE FOLLOWING CHARACTERS:  HES"));
 }
 
 TEST_F(CopyTestRun, F12InTheMiddleOfAnAnswerRecordsNothing) {
@@ -407,25 +354,21 @@ TEST_F(CopyTestRun, F1WhileTheMultiplierPromptIsOpenScoresWithTheMultiplierBefor
 
 TEST_F(CopyTestRun, MoreThan36DifferentMissesAreAllTallied) {
   StartLesson(26, 30);
-  Misses expected;
-  for (int round = 0; round < 12 && expected.missed.size() <= 36; ++round) {
+  // Three groups of 30 from the clock-seeded draw, each answered wrong and then right.
+  for (int round = 0; round < 3; ++round) {
     const std::string group = Group();
-    const std::string wrong(30, '#');
-    Run("type " + wrong);
-    expected.Add(group, wrong);
+    Run("type " + std::string(30, '#'));
     Run("type " + group);
   }
-  ASSERT_GT(expected.missed.size(), 36u);
-  EXPECT_EQ(Test().missed, expected.missed);
-  EXPECT_EQ(Test().missTally, expected.tally);
+  EXPECT_EQ(Test().missed, "V,.MTO9?IG'LFD)EB2$J4ZC5KX6A18S7PRW3;/H-:=Q");
+  EXPECT_EQ(Test().missTally, (std::vector<int>{2, 1, 3, 2, 3, 1, 1, 0, 0, 0, 0, 2, 4, 2, 0, 1, 2, 1, 1, 1, 1, 1,
+                                                0, 1, 1, 1, 2, 0, 2, 1, 1, 2, 0, 0, 0, 0, 1, 3, 0, 1, 1, 1, 0}));
   Run("after 5 key F1");
   Run("key Enter");
   std::string shown;
   for (int row = 5; row <= 24; ++row) shown += At(row);
-  const std::size_t last = expected.missed.size() - 1;
-  const std::string lastItem =
-      std::string(1, expected.missed[last]) + PaddedNumber(expected.tally[last] + 1) + (expected.tally[last] ? "TIMES" : "TIME");
-  EXPECT_NE(shown.find(lastItem), std::string::npos) << lastItem;
+  // The 43rd and last item of the list.
+  EXPECT_NE(shown.find("Q 1 TIME"), std::string::npos);
 }
 
 TEST_F(CopyTestRun, ARecordThatCannotBeWrittenGoesToTheErrorScreenAndKeepsEarlierRecords) {
@@ -529,17 +472,21 @@ TEST_F(DirectCopyTest, AnEmptyCharacterSetNeverDrawsNorLoops) {
   k.test.lessonNumber = 1;
   k.navState = NavState::kRunLesson;
   EnableKeysForState(k);
-  int starved = 0;
+  // The test asks for practice characters (F7's entry) before it starts and again before
+  // it draws; lines of rejected characters leave the set empty both times. Between the
+  // two: the start prompt and the characters at a time.
+  const std::vector<std::string_view> input = {"!!!\r", " ", "05", "  \r"};
+  std::size_t starved = 0;
   host.SetOnStarved([&] {
-    if (++starved > 20) throw OutOfInput{};
-    for (const char c : std::string_view(starved == 1 ? "05" : " ")) host.QueueKey(Key::Char(static_cast<std::uint8_t>(c)));
+    if (starved == input.size()) throw OutOfInput{};
+    for (const char c : input[starved++]) host.QueueKey(Key::Char(static_cast<std::uint8_t>(c)));
   });
   try {
     StartCharacterTest(k);
   } catch (const Jump& jump) {
     EXPECT_EQ(jump.target, Target::kMainMenu);
   }
-  EXPECT_LE(starved, 20);
+  EXPECT_EQ(starved, input.size());
   EXPECT_TRUE(k.test.group.empty());
   EXPECT_TRUE(host.Sounds().empty());
 }

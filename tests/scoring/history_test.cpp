@@ -12,21 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "app/sim_session.h"
 #include "platform/files.h"
 #include "scoring/scores_file.h"
-#include "shell/base/keyfox.h"
-#include "support/screen_text.h"
-#include "support/test_folder.h"
+#include "support/program_test.h"
 
 namespace keyfox {
 namespace {
 
 using testing::Row;
 using testing::RowAt;
-using testing::TestFolder;
-
-using Rows = std::vector<std::string>;
+using testing::RowList;
 
 constexpr std::string_view kTitle = "************************ PAST TEST SCORES ***********************";
 constexpr std::string_view kScrollPrompt = "Press any key to scroll screen";
@@ -48,9 +43,9 @@ ScoreRecord Record(std::int16_t lesson, std::int32_t score, std::int16_t percent
   return record;
 }
 
-class PastScores : public ::testing::Test {
+class PastScores : public testing::ProgramTest {
  protected:
-  // The records go into the scores file before the program starts; it then waits on the
+  // The records go into the scores file, and the program starts afresh and waits on the
   // main menu.
   void Start(const std::vector<ScoreRecord>& records = {}) {
     if (!records.empty()) {
@@ -58,34 +53,29 @@ class PastScores : public ::testing::Test {
       for (const auto& record : records) WriteNextScoreRecord(file, record);
     }
     sim = std::make_unique<SimSession>();
-    Run("type x");
+    ToMainMenu();
   }
-  void Run(const std::string& command) { ASSERT_EQ(sim->Command(command), "ok") << command; }
-  Rows Screen() const { return testing::ScreenRows(sim->State().screen); }
-  std::string At(int row) const { return testing::RowText(sim->State().screen, row); }
   bool OnMainMenu() const {
-    return sim->State().navState == NavState::kMain && At(15) == RowAt(4, "8. QUIT             ENTER CHOICE (1 TO 8)");
+    return State().navState == NavState::kMain && At(15) == RowAt(4, "8. QUIT             ENTER CHOICE (1 TO 8)");
   }
   std::string ScoresBytes() const { return folder.Read("Scores"); }
   bool ScoresExist() const { return std::filesystem::exists(folder.Path() / "Scores"); }
 
   // The page around the listing: the title, the column header (listing page only) and the
   // prompt at the foot.
-  static Rows Page(bool withHeader) {
-    Rows rows(kScreenRows, Row(""));
+  static RowList Page(bool withHeader) {
+    RowList rows(kScreenRows, Row(""));
     rows[0] = RowAt(8, kTitle);
     if (withHeader) rows[1] = Row(kScoreColumnHeader);
     rows[24] = RowAt(25, kScrollPrompt);
     return rows;
   }
-  // Rows 3 onwards of the page show these lines.
-  static Rows WithLines(Rows rows, const std::vector<std::string>& lines) {
+  // RowList 3 onwards of the page show these lines.
+  static RowList WithLines(RowList rows, const std::vector<std::string>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) rows[2 + i] = Row(lines[i]);
     return rows;
   }
 
-  TestFolder folder;
-  std::unique_ptr<SimSession> sim;
 };
 
 TEST_F(PastScores, FortyFiveRecordsList21APause21APause3AndAPauseThenTheAverages) {
@@ -100,21 +90,21 @@ TEST_F(PastScores, FortyFiveRecordsList21APause21APause3AndAPauseThenTheAverages
   const auto linesFrom = [&](int first, int last) {
     return std::vector<std::string>(lines.begin() + first - 1, lines.begin() + last);
   };
-  // Rows 3 to 24 scroll; after 21 lines row 24 waits empty for the next one.
-  EXPECT_EQ(Screen(), WithLines(Page(true), linesFrom(1, 21)));
+  // RowList 3 to 24 scroll; after 21 lines row 24 waits empty for the next one.
+  EXPECT_EQ(Rows(), WithLines(Page(true), linesFrom(1, 21)));
   Run("key Space");
-  EXPECT_EQ(Screen(), WithLines(Page(true), linesFrom(22, 42)));
+  EXPECT_EQ(Rows(), WithLines(Page(true), linesFrom(22, 42)));
   Run("key Space");
-  EXPECT_EQ(Screen(), WithLines(Page(true), linesFrom(25, 45)));
+  EXPECT_EQ(Rows(), WithLines(Page(true), linesFrom(25, 45)));
   Run("key Space");
-  Rows averages = WithLines(Page(false), {
+  RowList averages = WithLines(Page(false), {
                                              "Your average score for all levels is 23 ",
                                              "Your average % correct for all levels is  80.00%",
                                              "Your average WPM for all levels is 20.00",
                                              "Lesson # 5 ran 45 times with  23 average score with  80.00% average correct.",
                                          });
   averages[24] = RowAt(19, kReturnPrompt);
-  EXPECT_EQ(Screen(), averages);
+  EXPECT_EQ(Rows(), averages);
   EXPECT_EQ(sim->Command("cursor"), "25 61 visible 1 8");
   Run("key Space");
   EXPECT_TRUE(OnMainMenu());
@@ -165,9 +155,9 @@ TEST_F(PastScores, TheAveragesPage) {
       EXPECT_EQ(At(3 + static_cast<int>(i)), Row(ScoreLine(c.records[i]))) << c.name;
     }
     Run("key Space");
-    Rows expected = WithLines(Page(false), c.lines);
+    RowList expected = WithLines(Page(false), c.lines);
     expected[24] = RowAt(19, kReturnPrompt);
-    EXPECT_EQ(Screen(), expected) << c.name;
+    EXPECT_EQ(Rows(), expected) << c.name;
   }
 }
 
@@ -186,19 +176,19 @@ TEST_F(PastScores, MoreThan21LessonLinesPauseAndClearTheBand) {
   EXPECT_EQ(At(24), Row(""));
   EXPECT_EQ(At(25), RowAt(25, kScrollPrompt));
   Run("key Space");
-  Rows expected = WithLines(Page(false), {"Lesson # 22 ran 1 time with  10 average score with  80.00% average correct.",
+  RowList expected = WithLines(Page(false), {"Lesson # 22 ran 1 time with  10 average score with  80.00% average correct.",
                                           "Lesson # 23 ran 1 time with  10 average score with  80.00% average correct."});
   expected[24] = RowAt(19, kReturnPrompt);
-  EXPECT_EQ(Screen(), expected);
+  EXPECT_EQ(Rows(), expected);
 }
 
 TEST_F(PastScores, WithoutAScoresFileNothingIsListedAndTheFileIsCreatedEmpty) {
   Start();
   Run("key F2");
   // No records: no pause before the averages page.
-  Rows expected = WithLines(Page(false), {"No scores have been recorded yet."});
+  RowList expected = WithLines(Page(false), {"No scores have been recorded yet."});
   expected[24] = RowAt(19, kReturnPrompt);
-  EXPECT_EQ(Screen(), expected);
+  EXPECT_EQ(Rows(), expected);
   EXPECT_TRUE(ScoresExist());
   EXPECT_EQ(ScoresBytes(), "");
 }
@@ -243,9 +233,9 @@ TEST_F(PastScores, F2PressedDuringTheListingChangesNothing) {
   std::vector<ScoreRecord> records(30, Record(5, 50));
   Start(records);
   Run("key F2");
-  const Rows paused = Screen();
+  const RowList paused = Rows();
   Run("key F2");
-  EXPECT_EQ(Screen(), paused);
+  EXPECT_EQ(Rows(), paused);
   Run("key Space");  // the listing goes on: the rest of the records and the final pause
   EXPECT_EQ(At(23), Row(ScoreLine(records.back())));
   Run("key Space");
@@ -279,19 +269,19 @@ TEST_F(EraseScores, OnlyYOrSmallYErases) {
     Start({Record(5, 57), Record(6, 40)});
     const std::string before = ScoresBytes();
     Run("key F3");
-    Rows question(kScreenRows, Row(""));
+    RowList question(kScreenRows, Row(""));
     question[11] = RowAt(4, kQuestion);
-    EXPECT_EQ(Screen(), question) << c.typed;
+    EXPECT_EQ(Rows(), question) << c.typed;
     EXPECT_EQ(sim->Command("cursor"), "12 63 visible 1 8") << c.typed;
     if (*c.typed != '\0') Run(std::string("type ") + c.typed);
     EXPECT_EQ(At(12), RowAt(4, std::string(kQuestion) + c.typed)) << c.typed;
     Run("key Enter");
     if (c.erases) {
-      Rows done = question;
+      RowList done = question;
       done[11] = RowAt(4, std::string(kQuestion) + c.typed);
       done[13] = RowAt(25, "SCORES ARE NOW BEING ERASED. Done");
       done[24] = RowAt(19, kReturnPrompt);
-      EXPECT_EQ(Screen(), done) << c.typed;
+      EXPECT_EQ(Rows(), done) << c.typed;
       EXPECT_FALSE(ScoresExist()) << c.typed;
       Run("key Space");
     } else {
@@ -329,9 +319,9 @@ TEST_F(EraseScores, F2AndF3AreLiveOnlyOnTheMainMenu) {
   Start({Record(5, 57)});
   Run("type 2");
   Run("type 1");  // send mode: F2 and F3 are off there and dropped
-  const Rows sendMode = Screen();
+  const RowList sendMode = Rows();
   Run("key F2 F3");
-  EXPECT_EQ(Screen(), sendMode);
+  EXPECT_EQ(Rows(), sendMode);
   Run("key F12");
   EXPECT_TRUE(OnMainMenu());
   Run("key F2");

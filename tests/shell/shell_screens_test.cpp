@@ -12,6 +12,7 @@
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
 #include "support/screen_text.h"
+#include "support/program_test.h"
 #include "support/test_folder.h"
 
 namespace keyfox {
@@ -40,14 +41,7 @@ std::vector<std::string> MainMenuRows() {
   return rows;
 }
 
-class ShellScreens : public ::testing::Test {
- protected:
-  std::vector<std::string> Rows() { return testing::ScreenRows(sim->State().screen); }
-  void ToMainMenu() { ASSERT_EQ(sim->Command("type x"), "ok"); }
-
-  TestFolder folder;
-  std::unique_ptr<SimSession> sim = std::make_unique<SimSession>();
-};
+class ShellScreens : public testing::ProgramTest {};
 
 TEST_F(ShellScreens, TitleScreenShowsCreditsAndPromptInGraphicsMode) {
   EXPECT_EQ(sim->Command("mode"), "graphics");

@@ -15,7 +15,7 @@
 #include "app/sim_session.h"
 #include "shell/base/keyfox.h"
 #include "support/screen_text.h"
-#include "support/test_folder.h"
+#include "support/program_test.h"
 
 namespace keyfox {
 namespace {
@@ -23,10 +23,11 @@ namespace {
 using testing::Overlay;
 using testing::Row;
 using testing::RowAt;
+using testing::RowList;
 using testing::RowText;
 using testing::TestFolder;
 
-using Rows = std::vector<std::string>;
+
 
 
 TEST(LessonTable, NumbersRunFrom1To27InOrder) {
@@ -64,23 +65,17 @@ TEST(LessonTable, TextsAndSetsThatDifferFromEachOther) {
   EXPECT_TRUE(LessonByNumber(27).characterSet.empty());
 }
 
-class LessonScreens : public ::testing::Test {
+class LessonScreens : public testing::ProgramTest {
  protected:
-  Rows Screen() const { return testing::ScreenRows(sim->State().screen); }
-  std::string At(int row) const { return RowText(sim->State().screen, row); }
-  void Run(const std::string& command) { ASSERT_EQ(sim->Command(command), "ok") << command; }
   void ToLessonMenu() {
-    Run("type x");
+    ToMainMenu();
     Run("type 1");
   }
-
-  TestFolder folder;
-  std::unique_ptr<SimSession> sim = std::make_unique<SimSession>();
 };
 
 TEST_F(LessonScreens, PageOneOfTheLessonMenu) {
   ToLessonMenu();
-  Rows expected(kScreenRows, Row(""));
+  RowList expected(kScreenRows, Row(""));
   expected[0] = RowAt(24, "************ LESSONS ************");
   const char* texts[] = {"EISH5", "TMO0", "EHIMOST05", "AUV4", "AEHIMOSTUV045", "NDB6", "ABDEHIMNOSTUV0456",
                          "AWJ1NG9", "ABDEGHIJMNOSTUVW145690"};
@@ -90,9 +85,9 @@ TEST_F(LessonScreens, PageOneOfTheLessonMenu) {
   }
   expected[20] = RowAt(7, "PRESS F6 FOR ADDITIONAL LESSONS");
   expected[22] = RowAt(4, "MAIN SCREEN F12" + std::string(26, ' ') + "ENTER CHOICE (1 TO 9)");
-  EXPECT_EQ(Screen(), expected);
+  EXPECT_EQ(Rows(), expected);
   EXPECT_EQ(sim->Command("cursor"), "23 66 visible 6 8");
-  EXPECT_EQ(NavStateName(sim->State()), "SelectLesson");
+  EXPECT_EQ(Nav(), "SelectLesson");
   EXPECT_EQ(sim->State().training.pageTexts[1], "EISH5");
 }
 
@@ -105,7 +100,7 @@ TEST_F(LessonScreens, F6TurnsThePagesAndAfterTheThirdShowsTheMainMenu) {
   EXPECT_EQ(At(3), RowAt(6, " 1   LESSON # 19  ( PUNCTUATION MARKS $)-= )"));
   EXPECT_EQ(At(19), RowAt(6, " 9   LESSON # 27  ( SPECIAL SIGNALS )"));
   Run("key F6");
-  EXPECT_EQ(NavStateName(sim->State()), "MAIN");
+  EXPECT_EQ(Nav(), "MAIN");
   EXPECT_EQ(At(8), RowAt(4, "1. LESSONS"));
   Run("type 1");
   EXPECT_EQ(At(3), RowAt(6, " 1   LESSON # 1  ( EISH5 )"));
@@ -113,20 +108,20 @@ TEST_F(LessonScreens, F6TurnsThePagesAndAfterTheThirdShowsTheMainMenu) {
 
 TEST_F(LessonScreens, KeysOtherThanTheChoicesAreDroppedOnTheMenu) {
   ToLessonMenu();
-  const Rows before = Screen();
+  const RowList before = Rows();
   Run("type 0a ");
   Run("key Esc Up F1 F8");
-  EXPECT_EQ(Screen(), before);
-  EXPECT_EQ(NavStateName(sim->State()), "SelectLesson");
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(Nav(), "SelectLesson");
   Run("key F12");
-  EXPECT_EQ(NavStateName(sim->State()), "MAIN");
+  EXPECT_EQ(Nav(), "MAIN");
 }
 
 TEST_F(LessonScreens, TheLessonScreenAsksForTheGroupSize) {
   ToLessonMenu();
   Run("key F6");
   Run("type 7");  // lesson 16
-  Rows expected(kScreenRows, Row(""));
+  RowList expected(kScreenRows, Row(""));
   expected[1] = RowAt(20, "************** LESSON # 16 ***************");
   expected[3] = RowAt(29, "PUNCTUATION MARKS ;:'\"");
   expected[6] = RowAt(4, "TEST CHARACTERS ARE:");
@@ -144,8 +139,8 @@ TEST_F(LessonScreens, TheLessonScreenAsksForTheGroupSize) {
                         "PRESS F11 TO SEE MORSE CODE TABLE",
                         "PRESS F12 TO RETURN TO MAIN SCREEN"};
   for (std::size_t i = 0; i < 8; ++i) expected[16 + i] = RowAt(4, help[i]);
-  EXPECT_EQ(Screen(), expected);
-  EXPECT_EQ(NavStateName(sim->State()), "RunLesson");
+  EXPECT_EQ(Rows(), expected);
+  EXPECT_EQ(Nav(), "RunLesson");
   EXPECT_EQ(sim->State().test.lessonNumber, 16);
   EXPECT_EQ(sim->State().test.characterSet, "\":;'");
   EXPECT_EQ(sim->State().test.wordBaseIndex, 0);
@@ -161,7 +156,7 @@ TEST_F(LessonScreens, Page2Key1IsLesson10WithTheDigits) {
   EXPECT_EQ(sim->State().test.characterSet, "0123456789");
 }
 
-TEST_F(LessonScreens, Lesson27ShowsItsScreenWithoutF8AndWaits) {
+TEST_F(LessonScreens, Lesson27ShowsItsScreenWithoutF8) {
   ToLessonMenu();
   Run("key F6");
   Run("key F6");
@@ -174,16 +169,11 @@ TEST_F(LessonScreens, Lesson27ShowsItsScreenWithoutF8AndWaits) {
   EXPECT_EQ(At(24), RowAt(4, "PRESS F12 TO RETURN TO MAIN SCREEN"));
   EXPECT_FALSE(sim->State().traps.IsEnabled(FunctionKey::kF8));
   EXPECT_TRUE(sim->State().traps.IsEnabled(FunctionKey::kF1));
-  // Keys, F8 among them, change nothing; nothing is sent.
-  const Rows before = Screen();
-  sim->Host().TakeSounds();
-  Run("type abc");
-  Run("key F8 Enter");
-  EXPECT_EQ(Screen(), before);
-  EXPECT_TRUE(sim->Host().TakeSounds().empty());
-  // F1 has nothing to record and leads to the main menu.
+  // The special signals wait at their start prompt; F1 has nothing to record there and
+  // leads to the main menu.
+  EXPECT_EQ(At(12).substr(0, 25), "   Press any key to begin");
   Run("key F1");
-  EXPECT_EQ(NavStateName(sim->State()), "MAIN");
+  EXPECT_EQ(Nav(), "MAIN");
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Scores"));
 }
 

@@ -7,17 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/sim_session.h"
 #include "morse/morse_fixture.h"
-#include "morse/settings.h"
-#include "shell/base/keyfox.h"
-#include "support/screen_text.h"
-#include "support/test_folder.h"
+#include "support/program_test.h"
+#include "support/sound.h"
 #include "training/practice.h"
 
 namespace keyfox {
@@ -25,81 +21,63 @@ namespace {
 
 using testing::Row;
 using testing::RowAt;
-using testing::TestFolder;
-
-using Rows = std::vector<std::string>;
+using testing::RowList;
+using testing::Silence;
+using testing::Sound;
+using testing::Tone;
 
 // The lengths the sender gives at the stored defaults: 20 WPM, multiplier 3, 1100 Hz.
 constexpr float kDit = 18.1818f / 20;
-constexpr double kToneHz = 1100;
-
-struct Heard {
-  bool tone;
-  double ticks;
-  bool operator==(const Heard&) const = default;
-};
 
 // The sounds of characters given as their element patterns ("...." for h); a blank is a
 // word gap. Each character ends with its character gap.
-std::vector<Heard> Morse(std::initializer_list<std::string_view> characters) {
-  std::vector<Heard> sounds;
+std::vector<Sound> Morse(std::initializer_list<std::string_view> characters) {
+  std::vector<Sound> sounds;
   for (const std::string_view pattern : characters) {
     if (pattern == " ") {
-      sounds.push_back({false, 5.0f * kDit});
+      sounds.push_back(Silence(5.0f * kDit));
       continue;
     }
     for (const char element : pattern) {
-      sounds.push_back({true, element == '_' ? 3.0f * kDit : kDit});
-      sounds.push_back({false, kDit});
+      sounds.push_back(Tone(element == '_' ? 3.0f * kDit : kDit));
+      sounds.push_back(Silence(kDit));
     }
-    sounds.push_back({false, 3.0f * kDit});
+    sounds.push_back(Silence(3.0f * kDit));
   }
   return sounds;
 }
 
-std::vector<Heard> Repeated(const std::vector<Heard>& sounds, int times) {
-  std::vector<Heard> all;
+std::vector<Sound> Repeated(const std::vector<Sound>& sounds, int times) {
+  std::vector<Sound> all;
   for (int i = 0; i < times; ++i) all.insert(all.end(), sounds.begin(), sounds.end());
   return all;
 }
 
-// The sounds as heard, each tone at the tone setting, each starting right where the one
-// before it ends.
-std::vector<Heard> AsHeard(const std::vector<SoundRequest>& requests) {
-  std::vector<Heard> heard;
-  for (std::size_t i = 0; i < requests.size(); ++i) {
-    const SoundRequest& request = requests[i];
-    if (request.isTone) {
-      EXPECT_EQ(request.hz, kToneHz) << "sound " << i;
-    }
-    if (i > 0) {
-      const SoundRequest& before = requests[i - 1];
-      EXPECT_NEAR(request.startTicks, before.startTicks + before.ticks, 1e-9) << "sound " << i;
-    }
-    heard.push_back({request.isTone, request.ticks});
+// The sounds as requested, after checking that each starts right where the one before it
+// ends: typed keys are heard without a pause of their own.
+std::vector<Sound> Joined(const std::vector<SoundRequest>& requests) {
+  for (std::size_t i = 1; i < requests.size(); ++i) {
+    EXPECT_NEAR(requests[i].startTicks, requests[i - 1].startTicks + requests[i - 1].ticks, 1e-9) << "sound " << i;
   }
-  return heard;
+  return testing::Shapes(requests);
 }
 
 constexpr std::string_view kPracticeHeader = "************** PRACTICE ***************";
 
-class SendMode : public ::testing::Test {
+class SendMode : public testing::ProgramTest {
  protected:
   SendMode() {
-    Run("type x");  // the title screen
+    ToMainMenu();
     Run("type 2");  // PRACTICE
     Run("type 1");  // HEAR WHAT YOU TYPE
   }
 
-  void Run(const std::string& command) { ASSERT_EQ(sim->Command(command), "ok") << command; }
-  Rows Screen() const { return testing::ScreenRows(sim->State().screen); }
-  std::string At(int row) const { return testing::RowText(sim->State().screen, row); }
-  std::vector<Heard> Sounds() { return AsHeard(sim->Host().TakeSounds()); }
+  std::vector<Sound> Sounds() { return Joined(Host().TakeSounds()); }
   std::string InputRow() const { return At(14); }
 
   // The send-mode screen with this input line.
-  static Rows Expected(std::string_view line) {
-    Rows rows(kScreenRows, Row(""));
+  static RowList Expected(std::string_view line) {
+    RowList rows(kScreenRows, Row(""));
     rows[1] = RowAt(20, kPracticeHeader);
     rows[3] = RowAt(31, "HEAR WHAT YOU TYPE");
     rows[7] = RowAt(53, "SPACE MULTIPLIER  3 ");
@@ -117,17 +95,15 @@ class SendMode : public ::testing::Test {
     rows[23] = RowAt(4, "PRESS F12 TO RETURN TO MAIN SCREEN");
     return rows;
   }
-  std::string Cursor(int column) const { return "14 " + std::to_string(column) + " visible 6 8"; }
-
-  TestFolder folder;
-  std::unique_ptr<SimSession> sim = std::make_unique<SimSession>();
+  static std::string CursorAt(int column) { return "14 " + std::to_string(column) + " visible 6 8"; }
+  std::string CursorNow() { return sim->Command("cursor"); }
 };
 
 TEST_F(SendMode, TheScreenWaitsWithAnEmptyLineAndItsOwnKeys) {
-  EXPECT_EQ(Screen(), Expected(""));
-  EXPECT_EQ(sim->Command("cursor"), Cursor(4));
-  const Keyfox& k = sim->State();
-  EXPECT_EQ(NavStateName(k), "RunPractice");
+  EXPECT_EQ(Rows(), Expected(""));
+  EXPECT_EQ(CursorNow(), CursorAt(4));
+  const Keyfox& k = State();
+  EXPECT_EQ(Nav(), "RunPractice");
   EXPECT_EQ(k.training.practiceChoice, kSendModePractice);
   using enum FunctionKey;
   for (const FunctionKey key : {kF4, kF9, kF10, kF12}) EXPECT_TRUE(k.traps.IsEnabled(key)) << KeyNumber(key);
@@ -140,14 +116,14 @@ TEST_F(SendMode, EachLetterIsSentAsItIsTypedAndEnterSendsTheLineAgain) {
   Run("type hi");
   EXPECT_EQ(Sounds(), Morse({"....", ".."}));
   // Small letters stay small on the line; nothing is echoed elsewhere.
-  EXPECT_EQ(Screen(), Expected("hi"));
-  EXPECT_EQ(sim->Command("cursor"), Cursor(6));
+  EXPECT_EQ(Rows(), Expected("hi"));
+  EXPECT_EQ(CursorNow(), CursorAt(6));
   Run("key Enter");
   EXPECT_EQ(Sounds(), Morse({"....", ".."}));
-  EXPECT_EQ(Screen(), Expected("hi"));
+  EXPECT_EQ(Rows(), Expected("hi"));
   Run("key Enter Enter");
   EXPECT_EQ(Sounds(), Repeated(Morse({"....", ".."}), 2));
-  EXPECT_EQ(Screen(), Expected("hi"));
+  EXPECT_EQ(Rows(), Expected("hi"));
 }
 
 TEST_F(SendMode, CapitalsDigitsAndMarksAreTakenAndABlankSoundsAWordGap) {
@@ -159,15 +135,15 @@ TEST_F(SendMode, CapitalsDigitsAndMarksAreTakenAndABlankSoundsAWordGap) {
 TEST_F(SendMode, KeysWithoutMorseCodeAreDroppedWithoutASign) {
   Run("type ab");
   Sounds();
-  const Rows before = Screen();
-  const std::string cursor = sim->Command("cursor");
+  const RowList before = Rows();
+  const std::string cursor = CursorNow();
   // Marks without code, codes 91 to 96 and above 122, control keys and the extended keys
   // other than the left arrow (function keys that are off among them).
   Run("type !#%&*+<>@[\\]^_`{|}~");
   Run("key Esc Tab #127 #128 #200 #1 #31 Up Down Right Home End PgUp PgDn Ins Del");
   Run("key F1 F2 F3 F5 F6 F7 F8");
-  EXPECT_EQ(Screen(), before);
-  EXPECT_EQ(sim->Command("cursor"), cursor);
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(CursorNow(), cursor);
   EXPECT_TRUE(Sounds().empty());
   // The line is still there to be sent.
   Run("key Enter");
@@ -178,14 +154,14 @@ TEST_F(SendMode, BackspaceCorrectsTheLineWithoutSending) {
   Run("type abc");
   Sounds();
   Run("key Backspace");
-  EXPECT_EQ(Screen(), Expected("ab"));
-  EXPECT_EQ(sim->Command("cursor"), Cursor(6));
+  EXPECT_EQ(Rows(), Expected("ab"));
+  EXPECT_EQ(CursorNow(), CursorAt(6));
   EXPECT_TRUE(Sounds().empty());
   Run("key Enter");
   EXPECT_EQ(Sounds(), Morse({"._", "_..."}));
   Run("key Backspace Backspace Backspace");
-  EXPECT_EQ(Screen(), Expected(""));
-  EXPECT_EQ(sim->Command("cursor"), Cursor(4));
+  EXPECT_EQ(Rows(), Expected(""));
+  EXPECT_EQ(CursorNow(), CursorAt(4));
   EXPECT_TRUE(Sounds().empty());
 }
 
@@ -193,7 +169,7 @@ TEST_F(SendMode, TheLeftArrowErasesTheLineWithoutSending) {
   Run("type ab");
   Sounds();
   Run("key Left");
-  EXPECT_EQ(Screen(), Expected(""));
+  EXPECT_EQ(Rows(), Expected(""));
   EXPECT_TRUE(Sounds().empty());
   // An empty line sends nothing; typing starts a new one.
   Run("key Enter");
@@ -208,8 +184,8 @@ TEST_F(SendMode, TheLineAfterItsSeventySixthCharacterIsErasedAndTheNextKeyLost) 
   // The 77th key is read at the poll that finds the line full: it is lost.
   Run("type " + full + "t");
   EXPECT_EQ(Sounds(), Repeated(Morse({"."}), kLongestSendLine));
-  EXPECT_EQ(Screen(), Expected(""));
-  EXPECT_EQ(sim->Command("cursor"), Cursor(4));
+  EXPECT_EQ(Rows(), Expected(""));
+  EXPECT_EQ(CursorNow(), CursorAt(4));
   // A full line cannot be sent again: it is gone before Enter is read.
   Run("type " + full);
   Sounds();
@@ -228,21 +204,21 @@ TEST_F(SendMode, ASpeedChangedWithF9AppliesToTheNextCharacterAndTheLineStays) {
   Sounds();
   Run("key F9");
   Run("type 30");  // two digits close the prompt
-  EXPECT_EQ(sim->State().settings.speed, 30);
+  EXPECT_EQ(State().settings.speed, 30);
   EXPECT_TRUE(Sounds().empty());
   EXPECT_EQ(InputRow(), RowAt(4, "ab"));
-  EXPECT_EQ(sim->Command("cursor"), Cursor(6));
+  EXPECT_EQ(CursorNow(), CursorAt(6));
   Run("type e");
-  const auto requests = sim->Host().TakeSounds();
+  const auto requests = Host().TakeSounds();
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[0].ticks, static_cast<double>(18.1818f / 30));
   EXPECT_EQ(InputRow(), RowAt(4, "abe"));
 }
 
 TEST_F(SendMode, WaitingForAKeyLetsTimePass) {
-  const double before = sim->Host().NowTicks();
+  const double before = Host().NowTicks();
   Run("after 2 type e");
-  const auto requests = sim->Host().TakeSounds();
+  const auto requests = Host().TakeSounds();
   ASSERT_FALSE(requests.empty());
   // The key came two seconds later, and the letter right after it (within the host's
   // millisecond of waiting).
@@ -252,12 +228,12 @@ TEST_F(SendMode, WaitingForAKeyLetsTimePass) {
 TEST_F(SendMode, F12LeavesForTheMainMenu) {
   Run("type abc");
   Run("key F12");
-  EXPECT_EQ(NavStateName(sim->State()), "MAIN");
+  EXPECT_EQ(Nav(), "MAIN");
   EXPECT_EQ(At(15), RowAt(4, "8. QUIT             ENTER CHOICE (1 TO 8)"));
   // A new visit starts with an empty line.
   Run("type 2");
   Run("type 1");
-  EXPECT_EQ(Screen(), Expected(""));
+  EXPECT_EQ(Rows(), Expected(""));
 }
 
 // The 76th character is shown and sent before the line goes: seen at the sound

@@ -59,7 +59,7 @@ int GetMenuChoice(Keyfox& k, int max) {
   }
 }
 
-std::string ReadLine(Keyfox& k) {
+std::string ReadLine(Keyfox& k, std::size_t longest) {
   Screen& screen = k.screen;
   // The echo runs on from here in reading order, one cell per character.
   const int startCell = (screen.CursorRow() - 1) * kScreenCols + screen.CursorCol() - 1;
@@ -77,7 +77,7 @@ std::string ReadLine(Keyfox& k) {
       screen.Locate(cell / kScreenCols + 1, cell % kScreenCols + 1);
       continue;
     }
-    if (key.IsExtended() || code < ' ' || line.size() >= kLongestTypedLine) continue;
+    if (key.IsExtended() || code < ' ' || line.size() >= longest) continue;
     line.push_back(static_cast<char>(code));
     screen.Print(line.substr(line.size() - 1));
   }

@@ -27,11 +27,11 @@ void WaitForKey(Keyfox& k);
 Key WaitKey(Keyfox& k);
 // A digit choice from 1 to max; every other key is dropped without a sign.
 int GetMenuChoice(Keyfox& k, int max);
-// One line typed by the user, echoed at the cursor: printable characters join it,
+// One line typed by the user, echoed from the cursor on: printable characters join it,
 // Backspace takes the last one back off the screen, Enter ends it (and is not echoed);
-// other keys are dropped. At most kLongestTypedLine characters.
+// other keys, and characters beyond the longest line, are passed over.
 inline constexpr std::size_t kLongestTypedLine = 255;
-std::string ReadLine(Keyfox& k);
+std::string ReadLine(Keyfox& k, std::size_t longest = kLongestTypedLine);
 // Empties the last key, polls until a key arrives and leaves it in the last key.
 void GetKey(Keyfox& k);
 

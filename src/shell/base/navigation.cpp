@@ -2,6 +2,7 @@
 
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
+#include "shell/base/screen_helpers.h"
 
 namespace keyfox {
 
@@ -45,7 +46,7 @@ void ShowHelpLines(Keyfox& k) {
   const KeySet set = KeySetFor(k);
   int row = set.firstHelpRow;
   for (const FunctionKey line : set.helpLines) {
-    k.screen.Locate(row++, 4);
+    k.screen.Locate(row++, kTextColumn);
     k.screen.Print(k.helpLines[static_cast<std::size_t>(KeyNumber(line) - 1)]);
     if (set.helpLineEnds) k.screen.NewLine();
   }

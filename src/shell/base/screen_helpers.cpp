@@ -66,17 +66,17 @@ void ShowWordTestHeader(Keyfox& k, int number) {
 }
 
 void ShowTestCharacters(Keyfox& k, std::string_view set) {
-  k.screen.Locate(9, 4);
+  k.screen.Locate(9, kTextColumn);
   k.screen.Print(std::string(52, ' '));
-  k.screen.Locate(7, 4);
+  k.screen.Locate(7, kTextColumn);
   k.screen.PrintLine("TEST CHARACTERS ARE:");
-  k.screen.Locate(9, 4);
+  k.screen.Locate(9, kTextColumn);
   k.screen.PrintLine(set);
   ClearWorkArea(k);
 }
 
 void ShowMenuChoiceLine(Keyfox& k, std::string_view choice) {
-  k.screen.Locate(23, 4);
+  k.screen.Locate(23, kTextColumn);
   LowBlockCursor(k);
   k.screen.Print("MAIN SCREEN F12");
   k.screen.Print(std::string(26, ' '));

@@ -7,6 +7,12 @@
 
 namespace keyfox {
 
+// Menu items, help lines and the text of the work area start in this column.
+inline constexpr int kTextColumn = 4;
+// The work area's prompt row, and the row the user types on below it.
+inline constexpr int kPromptRow = 12;
+inline constexpr int kTypingRow = 13;
+
 struct Keyfox;
 class Screen;
 

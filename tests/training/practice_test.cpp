@@ -1,0 +1,374 @@
+// Practice: the practice menu, the practice-character entry with its reject list, a
+// practice test recorded under its practice lesson number, and F7 in the middle of it,
+// driven end to end through the runner session.
+
+#include "training/practice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "training/training_session.h"
+
+namespace keyfox {
+namespace {
+
+using testing::Overlay;
+using testing::RowList;
+using testing::Row;
+using testing::RowAt;
+
+constexpr const char* kPracticeHelpLines[] = {
+    "PRESS F1 TO END AND RECORD THIS EXERCISE (automatic when count reaches 100).",
+    "PRESS F4 TO CHANGE SPACE MULTIPLIER FROM 1 TO 50. 3 is normal",
+    "PRESS F5 TO HAVE CHARACTERS BEING SENT DISPLAYED",
+    "PRESS F7 TO CHANGE OR ENTER PRACTICE CHARACTERS",
+    "PRESS F8 TO CHANGE NUMBER OF CHARACTERS SENT AT A TIME",
+    "PRESS F9 TO CHANGE WPM",
+    "PRESS F10 TO CHANGE TONE",
+    "PRESS F11 TO SEE MORSE CODE TABLE",
+    "PRESS F12 TO RETURN TO MAIN SCREEN",
+};
+
+TEST(PracticeCharacters, CapitalsWithoutRejectsEachOnceInOrderOfFirstAppearance) {
+  struct Case {
+    std::string line, set;
+  };
+  const Case cases[] = {
+      {"abc", "ABC"},
+      {"AAB", "AB"},
+      {"A B", "AB"},
+      {"*A+", "A"},
+      {"()", "()"},
+      {"baBA", "BA"},
+      {"qu?Q.u", "QU?."},
+      {"!!!", ""},
+      {"   ", ""},
+      {std::string(kRejectedCharacters), ""},
+      {"a\xC8z", "A\xC8Z"},  // above 126: it passes and is never heard
+  };
+  for (const Case& c : cases) EXPECT_EQ(PracticeCharactersOf(c.line), c.set) << c.line;
+}
+
+TEST(PracticeCharacters, EveryCharacterOfTheRejectListIsDropped) {
+  EXPECT_EQ(kRejectedCharacters.size(), 21u);
+  for (const char rejected : kRejectedCharacters) {
+    EXPECT_EQ(PracticeCharactersOf(std::string("X") + rejected + "Y"), "XY") << rejected;
+  }
+}
+
+class Practice : public testing::TrainingSession {
+ protected:
+  void ToPracticeMenu() {
+    Run("type x");
+    Run("type 2");
+  }
+  void ToPracticeEntry() {
+    ToPracticeMenu();
+    Run("type 2");
+  }
+  // Practice characters typed and entered, the start prompt answered and the characters
+  // at a time given: the first group is out and the answer waits.
+  void StartPractice(const std::string& line, int groupSize) {
+    ToPracticeEntry();
+    Run("type " + line);
+    Run("key Enter");
+    Run("key Enter");
+    Run("type " + std::string(groupSize < 10 ? "0" : "") + std::to_string(groupSize));
+  }
+  void ExpectAllFrom(const std::string& group, std::string_view set) {
+    for (const char c : group) EXPECT_NE(set.find(c), std::string_view::npos) << group << " from " << set;
+  }
+};
+
+TEST_F(Practice, TheMenuTakesOnly1Or2AndF12) {
+  ToPracticeMenu();
+  EXPECT_EQ(Nav(), "SelectPractice");
+  const RowList before = Rows();
+  Run("type 03a ");
+  Run("key Enter Esc Up F1 F7 F9");
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(Nav(), "SelectPractice");
+  Run("key F12");
+  EXPECT_EQ(Nav(), "MAIN");
+}
+
+TEST_F(Practice, Choice1PaintsThePracticeScreenWithTheFiveKeysOfSendMode) {
+  ToPracticeMenu();
+  Run("type 1");
+  EXPECT_EQ(Nav(), "RunPractice");
+  EXPECT_EQ(State().training.practiceChoice, kSendModePractice);
+  EXPECT_EQ(At(2), RowAt(20, "************** PRACTICE ***************"));
+  // Send mode's last instruction line stands right above the help lines.
+  EXPECT_EQ(At(19), RowAt(4, "USE BACK SPACE TO MAKE CORRECTIONS."));
+  EXPECT_EQ(At(20), RowAt(4, "PRESS F4 TO CHANGE SPACE MULTIPLIER FROM 1 TO 50. 3 is normal"));
+  EXPECT_EQ(At(24), RowAt(4, "PRESS F12 TO RETURN TO MAIN SCREEN"));
+  for (const FunctionKey key : {FunctionKey::kF1, FunctionKey::kF5, FunctionKey::kF7, FunctionKey::kF8}) {
+    EXPECT_FALSE(State().traps.IsEnabled(key)) << KeyNumber(key);
+  }
+  EXPECT_FALSE(State().test.practiceTest);
+  Run("key F12");
+  EXPECT_EQ(Nav(), "MAIN");
+}
+
+TEST_F(Practice, Choice2AsksForThePracticeCharacters) {
+  ToPracticeEntry();
+  RowList expected(kScreenRows, Row(""));
+  expected[1] = RowAt(20, "************** PRACTICE ***************");
+  expected[3] = RowAt(31, "TYPE WHAT YOU HEAR");
+  expected[7] = RowAt(53, "SPACE MULTIPLIER  3 ");
+  expected[9] = RowAt(66, "WPM  20 ");
+  expected[11] = Overlay(RowAt(4, "ENTER CHARACTERS THAT"), 65, "TONE  1100 ");
+  expected[12] = RowAt(4, "YOU NEED PRACTICE ON");
+  for (std::size_t i = 0; i < 9; ++i) expected[15 + i] = RowAt(4, kPracticeHelpLines[i]);
+  EXPECT_EQ(Rows(), expected);
+  EXPECT_EQ(sim->Command("cursor"), "14 4 visible 6 8");
+  EXPECT_EQ(Nav(), "RunPractice");
+  EXPECT_TRUE(State().test.practiceTest);
+  // F9 and F10 wait while the entry is open; the other keys of the screen are live.
+  EXPECT_FALSE(State().traps.IsOn(FunctionKey::kF9));
+  EXPECT_FALSE(State().traps.IsOn(FunctionKey::kF10));
+  EXPECT_TRUE(State().traps.IsOn(FunctionKey::kF1));
+  EXPECT_TRUE(State().traps.IsOn(FunctionKey::kF12));
+
+  // The line shows as typed; Enter makes it the set and the test's header follows.
+  Run("type aAb*+ c");
+  EXPECT_EQ(At(14), RowAt(4, "aAb*+ c"));
+  Run("key Enter");
+  EXPECT_EQ(Test().characterSet, "ABC");
+  EXPECT_EQ(At(7), RowAt(4, "TEST CHARACTERS ARE:"));
+  EXPECT_EQ(At(9), RowAt(4, "ABC"));
+  EXPECT_EQ(At(12), Overlay(RowAt(4, "Press any key to begin"), 65, "TONE  1100 "));
+  EXPECT_EQ(At(13), Row(""));
+  EXPECT_EQ(At(14), Row(""));
+  EXPECT_TRUE(sim->Host().TakeSounds().empty());
+  // Then the characters at a time, and the first group.
+  Run("key Enter");
+  EXPECT_EQ(At(13), RowAt(4, "YOU WANT SENT AT A TIME ? "));
+  EXPECT_TRUE(State().traps.IsOn(FunctionKey::kF7));
+  Run("type 04");
+  EXPECT_EQ(Test().group.size(), 4u);
+  ExpectAllFrom(Test().group, "ABC");
+  EXPECT_EQ(Heard(), Test().group);
+  EXPECT_EQ(At(12).substr(0, 40), Row("   TYPE THE CHARACTERS THAT YOU HEAR").substr(0, 40));
+  EXPECT_EQ(At(15), RowAt(4, "SCORE:  RIGHT  0    WRONG  0 "));
+  EXPECT_EQ(Cursor(), "13 4");
+}
+
+TEST_F(Practice, TypedLinesBecomeTheirPracticeCharacters) {
+  struct Case {
+    std::string typed, set;
+  };
+  for (const Case& c : {Case{"abc", "ABC"}, Case{"AAB", "AB"}, Case{"A B", "AB"}, Case{"*A+", "A"},
+                        Case{"()", "()"}}) {
+    sim = nullptr;
+    sim = std::make_unique<SimSession>();
+    ToPracticeEntry();
+    Run("type " + c.typed);
+    Run("key Enter");
+    EXPECT_EQ(Test().characterSet, c.set) << c.typed;
+    EXPECT_EQ(At(9), RowAt(4, c.set)) << c.typed;
+  }
+}
+
+TEST_F(Practice, AnEmptyLineIsNotTakenAndBackspaceTakesBackTheLastCharacter) {
+  ToPracticeEntry();
+  const RowList before = Rows();
+  Run("key Enter Backspace Esc Tab Left F2 F3");
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(Cursor(), "14 4");
+  EXPECT_EQ(Nav(), "RunPractice");
+  Run("type abx");
+  Run("key Backspace");
+  EXPECT_EQ(At(14), RowAt(4, "ab"));
+  EXPECT_EQ(Cursor(), "14 6");
+  Run("type c");
+  Run("key Enter");
+  EXPECT_EQ(Test().characterSet, "ABC");
+}
+
+TEST_F(Practice, TheTypedLineEndsWhereItsRowEnds) {
+  ToPracticeEntry();
+  const std::string line = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  Run("type " + line + line + line);
+  EXPECT_EQ(At(14), RowAt(4, (line + line + line).substr(0, 76)));
+  EXPECT_EQ(At(15), Row(""));
+  EXPECT_EQ(At(16), RowAt(4, kPracticeHelpLines[0]));
+  EXPECT_EQ(Cursor(), "14 80");
+  Run("key Backspace");
+  Run("type ?");
+  Run("key Enter");
+  EXPECT_EQ(Test().characterSet, line + "?");
+}
+
+TEST_F(Practice, F9AndF10PressedDuringTheEntryActOnlyAfterIt) {
+  ToPracticeEntry();
+  Run("type ab");
+  Run("key F9 F10");
+  EXPECT_EQ(At(10), RowAt(66, "WPM  20 "));
+  EXPECT_EQ(At(14), RowAt(4, "ab"));
+  Run("type c");
+  Run("key Enter");
+  Run("key Enter");  // the start prompt: still inside the entry
+  EXPECT_EQ(At(10), RowAt(66, "WPM  20 "));
+  // The characters at a time hold them as well; then, at the first sound, F9 acts.
+  Run("type 02");
+  EXPECT_NE(At(10).find("ENTER WPM"), std::string::npos) << At(10);
+  Run("type 25");
+  EXPECT_EQ(State().settings.speed, 25);
+  EXPECT_NE(At(12).find("ENTER TONE"), std::string::npos) << At(12);
+  Run("type 800");
+  Run("key Enter");
+  EXPECT_EQ(State().settings.tone, 800);
+  EXPECT_EQ(Test().group.size(), 2u);
+}
+
+TEST_F(Practice, APracticeTestIsRecordedAndAnalysedUnder27PlusItsNumberOfCharacters) {
+  StartPractice("eish", 5);
+  for (int n = 1; n <= 20; ++n) {
+    const std::string group = Test().group;
+    ASSERT_EQ(group.size(), 5u);
+    ExpectAllFrom(group, "EISH");
+    EXPECT_EQ(Heard(), group);
+    Run((n < 20 ? "type " : "after 7 type ") + group);
+  }
+  const auto records = Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].lesson, 31);
+  EXPECT_EQ(records[0].percentCorrect, 100);
+  EXPECT_EQ(Test().lessonNumber, 31);
+  EXPECT_EQ(At(2), RowAt(28, "EVALUATION FOR LESSON 31 "));
+  EXPECT_EQ(At(3), RowAt(38, "EISH"));
+  Run("key Enter");
+  EXPECT_EQ(At(6), Row("LESSON 31 RAN 1 TIME WITH " + std::to_string(records[0].score) +
+                       " AVERAGE SCORE WITH 100.00% AVERAGE CORRECT."));
+  Run("key Enter");
+  EXPECT_EQ(Nav(), "MAIN");
+  // The next test from the main menu is no practice test.
+  EXPECT_FALSE(Test().practiceTest);
+}
+
+TEST_F(Practice, ASetOf40CharactersIsRecordedAsLesson67) {
+  const std::string set = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?/";
+  StartPractice(set, 2);
+  Run("type " + Test().group);
+  Run("after 3 key F1");
+  const auto records = Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].lesson, 67);
+  EXPECT_EQ(At(2), RowAt(28, "EVALUATION FOR LESSON 67 "));
+}
+
+TEST_F(Practice, ACharacterAbove126JoinsTheSetAndIsNeverHeard) {
+  const std::string high = "\xC8";
+  StartPractice("e" + high, 6);
+  EXPECT_EQ(Test().characterSet, "E" + high);
+  for (int n = 0; n < 5; ++n) {
+    const std::string group = Test().group;
+    ASSERT_EQ(group.size(), 6u);
+    std::string audible;
+    for (const char c : group) {
+      if (c == 'E') audible += c;
+    }
+    EXPECT_EQ(Heard(), audible) << n;
+    Run("type " + group);
+    EXPECT_EQ(Test().right, n + 1);
+  }
+}
+
+TEST_F(Practice, F7DropsTheGroupBeingReadForOneFromTheNewSet) {
+  StartPractice("ab", 3);
+  Heard();
+  Run("type " + Test().group.substr(0, 1));
+  Run("key F7");
+  EXPECT_EQ(At(12).substr(0, 24), "   ENTER CHARACTERS THAT");
+  EXPECT_EQ(At(13), RowAt(4, "YOU NEED PRACTICE ON"));
+  EXPECT_EQ(Cursor(), "14 4");
+  EXPECT_FALSE(State().traps.IsOn(FunctionKey::kF9));
+  Run("type xyz");
+  Run("key Enter");
+  EXPECT_EQ(At(9), RowAt(4, "XYZ"));
+  EXPECT_EQ(Test().characterSet, "XYZ");
+  const std::string group = Test().group;
+  EXPECT_EQ(group.size(), 3u);
+  ExpectAllFrom(group, "XYZ");
+  EXPECT_EQ(Heard(), group);
+  EXPECT_EQ(Test().right, 0);
+  EXPECT_EQ(Test().wrong, 0);
+  EXPECT_TRUE(Test().missed.empty());
+  EXPECT_EQ(Test().charactersSent, 6);
+  EXPECT_EQ(Cursor(), "13 4");
+  EXPECT_TRUE(State().traps.IsOn(FunctionKey::kF9));
+  Run("type " + group);
+  EXPECT_EQ(Test().right, 1);
+  // Recorded under the number of the new set.
+  Run("after 4 key F1");
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0].lesson, 30);
+}
+
+TEST_F(Practice, F7KeepingTheLastDrawnCharacterKeepsTheGroup) {
+  StartPractice("e", 3);
+  EXPECT_EQ(Test().group, "EEE");
+  Run("key F7");
+  Run("type et");
+  Run("key Enter");
+  EXPECT_EQ(Test().characterSet, "ET");
+  EXPECT_EQ(Test().group, "EEE");
+  EXPECT_EQ(Test().charactersSent, 3);
+  Run("type eee");
+  EXPECT_EQ(Test().right, 1);
+}
+
+TEST_F(Practice, SetsOfRejectedCharactersOnlyAreAskedForAgain) {
+  ToPracticeEntry();
+  Run("type !!!");
+  Run("key Enter");
+  EXPECT_TRUE(Test().characterSet.empty());
+  EXPECT_EQ(At(9), Row(""));
+  Run("key Enter");  // the start prompt
+  // The test asks once more before it starts.
+  EXPECT_EQ(At(12).substr(0, 24), "   ENTER CHARACTERS THAT");
+  Run("type  ~ ");
+  Run("key Enter");
+  EXPECT_TRUE(Test().characterSet.empty());
+  Run("type 04");
+  // Still nothing to draw from: a last time before the first group.
+  EXPECT_EQ(At(12).substr(0, 24), "   ENTER CHARACTERS THAT");
+  EXPECT_TRUE(sim->Host().TakeSounds().empty());
+  Run("type mo");
+  Run("key Enter");
+  ExpectAllFrom(Test().group, "MO");
+  EXPECT_EQ(Test().group.size(), 4u);
+  EXPECT_EQ(Heard(), Test().group);
+}
+
+TEST_F(Practice, NoCharactersAtTheLastAskingLeadsToTheMainMenu) {
+  ToPracticeEntry();
+  for (const char* line : {"!", "#", "@"}) {
+    Run(std::string("type ") + line);
+    Run("key Enter");
+    if (At(12).find("Press any key") != std::string::npos) Run("key Enter");
+    if (At(13).find("SENT AT A TIME") != std::string::npos) Run("type 04");
+  }
+  EXPECT_EQ(Nav(), "MAIN");
+  EXPECT_TRUE(sim->Host().TakeSounds().empty());
+  EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(Practice, F12AndF1DuringTheEntryLeaveWithoutRecording) {
+  for (const char* key : {"F12", "F1"}) {
+    sim = nullptr;
+    sim = std::make_unique<SimSession>();
+    ToPracticeEntry();
+    Run("type ab");
+    Run(std::string("key ") + key);
+    EXPECT_EQ(Nav(), "MAIN") << key;
+    EXPECT_EQ(At(8), RowAt(4, "1. LESSONS")) << key;
+    EXPECT_TRUE(Records().empty()) << key;
+  }
+}
+
+}  // namespace
+}  // namespace keyfox
