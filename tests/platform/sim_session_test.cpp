@@ -25,7 +25,7 @@ TEST_F(SimCommands, MalformedCommandsAnswerErrorAndChangeNothing) {
   for (const char* command : {"", "dance", "key", "key F13", "key F1 Bogus", "key #0", "key #256", "after x type a",
                               "after 1 jump", "after -1 key F1", "wait", "wait soon", "cell 0 1", "cell 26 1",
                               "cell 1 81", "clock 25:00:00", "clock 12:00:00 1996-13-01", "printer maybe",
-                              "image"}) {
+                              "image", "textmemory", "textmemory -1", "textmemory 12k", "textmemory 1 2"}) {
     const std::string answer = sim.Command(command);
     EXPECT_TRUE(answer.starts_with("error ")) << command << " -> " << answer;
   }
@@ -50,6 +50,14 @@ TEST_F(SimCommands, CellAndCursorDescribeTheScreen) {
   ASSERT_EQ(sim.Command("type x"), "ok");
   EXPECT_EQ(sim.Command("cell 8 4"), "49 7 1 0");  // "1" of "1. LESSONS"
   EXPECT_EQ(sim.Command("cursor"), "15 45 visible 1 8");
+}
+
+TEST_F(SimCommands, PrinterFaultAndTextMemoryReachTheHost) {
+  EXPECT_EQ(sim.Command("printer fault"), "ok");
+  HeadlessHost& host = sim.Host();
+  EXPECT_EQ(PrintJob(host).PrintLine("x"), PrinterStatus::kOtherError);
+  EXPECT_EQ(sim.Command("textmemory 2999"), "ok");
+  EXPECT_EQ(host.FreeTextMemory(), 2999);
 }
 
 TEST_F(SimCommands, AfterMakesAKeyWaitForVirtualTime) {

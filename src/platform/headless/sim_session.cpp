@@ -230,7 +230,9 @@ std::string SimSession::RunCommand(std::string_view verb, std::string_view rest)
            std::to_string(cell.Background()) + " " + (cell.Blink() ? "1" : "0");
   }
   if (verb == "cursor") {
-    return std::to_string(screen.CursorRow()) + " " + std::to_string(screen.CursorCol()) + " " +
+    // The cursor the user sees; line output moves it along with its own position.
+    const CursorPosition cursor = screen.DisplayedCursor();
+    return std::to_string(cursor.row) + " " + std::to_string(cursor.col) + " " +
            (screen.CursorVisible() ? "visible" : "hidden") + " " + std::to_string(screen.Shape().start) + " " +
            std::to_string(screen.Shape().stop);
   }
@@ -265,9 +267,20 @@ std::string SimSession::RunCommand(std::string_view verb, std::string_view rest)
       host_.SetPrinterStatus(PrinterStatus::kNotReady);
     } else if (how == "nopaper") {
       host_.SetPrinterStatus(PrinterStatus::kOutOfPaper);
+    } else if (how == "fault") {
+      host_.SetPrinterStatus(PrinterStatus::kOtherError);
     } else {
-      return "error printer needs ready, off or nopaper";
+      return "error printer needs ready, off, nopaper or fault";
     }
+    return "ok";
+  }
+  if (verb == "textmemory") {
+    const std::string_view text = NextWord(rest);
+    std::int64_t bytes = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || bytes < 0 || !rest.empty())
+      return "error textmemory needs BYTES";
+    host_.SetFreeTextMemory(bytes);
     return "ok";
   }
   if (verb == "printout") {
