@@ -39,10 +39,15 @@ class SdlHost final : public Host {
   void PlayTone(double hz, double ticks) override { Play(hz, ticks); }
   void PlaySilence(double ticks) override { Play(0, ticks); }
   ClockReading Now() override { return LocalClockReading(std::chrono::system_clock::now()); }
-  PrinterStatus PrintLine(std::string_view line) override { return printer_.PrintLine(line); }
-  void EndPrintJob() override { printer_.EndPrintJob(); }
+  // A fixed budget: the desktop has memory to spare, and a fixed figure keeps the file
+  // viewer's behaviour the same on every machine.
+  std::int64_t FreeTextMemory() override { return kTextMemoryBudgetBytes; }
 
  private:
+  PrinterStatus PrintLine(std::string_view line) override { return printer_.PrintLine(line); }
+  PrinterStatus SendPrintJob() override { return printer_.SendJob(); }
+  void DiscardPrintJob() override { printer_.DiscardJob(); }
+
   // SDL's video and events, started before everything that needs them and ended after.
   struct SdlVideo {
     SdlVideo();
