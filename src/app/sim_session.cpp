@@ -240,8 +240,10 @@ std::string AnswerCell(std::string_view arguments, Inspection& inspection) {
 }
 
 std::string AnswerCursor(std::string_view, Inspection& inspection) {
+  // The cursor the user sees; line output moves it along with its own position.
   const Screen& screen = inspection.session.State().screen;
-  return std::to_string(screen.CursorRow()) + " " + std::to_string(screen.CursorCol()) + " " +
+  const CursorPosition cursor = screen.DisplayedCursor();
+  return std::to_string(cursor.row) + " " + std::to_string(cursor.col) + " " +
          (screen.CursorVisible() ? "visible" : "hidden") + " " + std::to_string(screen.Shape().start) + " " +
          std::to_string(screen.Shape().stop);
 }
@@ -284,14 +286,25 @@ std::string AnswerPrinter(std::string_view arguments, Inspection& inspection) {
   };
   static constexpr std::array kStatuses{NamedStatus{"ready", PrinterStatus::kReady},
                                         NamedStatus{"off", PrinterStatus::kNotReady},
-                                        NamedStatus{"nopaper", PrinterStatus::kOutOfPaper}};
+                                        NamedStatus{"nopaper", PrinterStatus::kOutOfPaper},
+                                        NamedStatus{"fault", PrinterStatus::kOtherError}};
   const std::string_view how = NextWord(arguments);
   for (const auto& named : kStatuses) {
     if (named.name != how) continue;
     inspection.session.Host().SetPrinterStatus(named.status);
     return "ok";
   }
-  return "error printer needs ready, off or nopaper";
+  return "error printer needs ready, off, nopaper or fault";
+}
+
+std::string AnswerTextMemory(std::string_view arguments, Inspection& inspection) {
+  const std::string_view text = NextWord(arguments);
+  std::int64_t bytes = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || bytes < 0 || !arguments.empty())
+    return "error textmemory needs BYTES";
+  inspection.session.Host().SetFreeTextMemory(bytes);
+  return "ok";
 }
 
 std::string AnswerPrintout(std::string_view, Inspection& inspection) {
@@ -346,7 +359,8 @@ constexpr std::array kCommands{
                 nullptr, AnswerTones},
     CommandSpec{"clock", "HH:MM:SS[.fff] [YYYY-MM-DD]", "sets the time of day, and the date when given",
                 nullptr, AnswerClock},
-    CommandSpec{"printer", "ready|off|nopaper", "sets what the printer reports", nullptr, AnswerPrinter},
+    CommandSpec{"printer", "ready|off|nopaper|fault", "sets what the printer reports", nullptr, AnswerPrinter},
+    CommandSpec{"textmemory", "BYTES", "sets the free text memory the host reports", nullptr, AnswerTextMemory},
     CommandSpec{"printout", "", "the lines printed since the last \"printout\", then \".\"", nullptr,
                 AnswerPrintout},
     CommandSpec{"image", "FILE", "writes the 640x350 display to FILE as a binary PPM", nullptr, AnswerImage},

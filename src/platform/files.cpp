@@ -69,10 +69,15 @@ std::optional<fs::path> FindFile(std::string_view name) {
   const std::string wanted = CanonicalFileName(name);
   std::error_code error;
   if (fs::exists(wanted, error)) return fs::path(wanted);
-  for (const auto& entry : fs::directory_iterator(".", error)) {
-    const std::string candidate = entry.path().filename().string();
-    if (SameNameIgnoringCase(WithoutTrailingDot(candidate), wanted)) return entry.path().filename();
+  // A folder that cannot be searched hides its files: that is its own failure (permission
+  // denied, ...), not a missing file.
+  if (error) Fail(error.value(), "cannot look for", name);
+  fs::directory_iterator entry(".", error);
+  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    const fs::path candidate = entry->path().filename();
+    if (SameNameIgnoringCase(WithoutTrailingDot(candidate.string()), wanted)) return candidate;
   }
+  if (error) Fail(error.value(), "cannot list the folder for", name);
   return std::nullopt;
 }
 

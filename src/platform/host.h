@@ -3,6 +3,8 @@
 // request deep, a clock with the date, and a printer. The desktop host and the headless
 // host implement it; the program's logic never sees which one it runs on.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -22,7 +24,13 @@ struct ClockReading {
   double secondsSinceMidnight = 0;  // with its fraction
 };
 
-enum class PrinterStatus { kReady, kNotReady, kOutOfPaper };
+// kOtherError is any failure of the printer besides the two a user can put right (a
+// time-out, a print service that refuses the job, ...).
+enum class PrinterStatus { kReady, kNotReady, kOutOfPaper, kOtherError };
+
+// The text memory a host offers: about what the PC left a program for holding its texts,
+// enough for thousands of lines of the files the program shows.
+inline constexpr std::int64_t kTextMemoryBudgetBytes = 4 * 1024 * 1024;
 
 class Host {
  public:
@@ -44,10 +52,47 @@ class Host {
 
   virtual ClockReading Now() = 0;
 
-  // One line of at most 80 characters, without its line end.
+  // Bytes of memory available for holding text. The host does not see what the program
+  // stores: a store counts what it holds against this reading.
+  virtual std::int64_t FreeTextMemory() = 0;
+
+ private:
+  // The printer is used through a PrintJob only, so that every job ends.
+  friend class PrintJob;
+  // One line of at most 80 characters, without its line end, for the current job. A line
+  // the printer refuses is not part of the job.
   virtual PrinterStatus PrintLine(std::string_view line) = 0;
-  // The lines sent so far form one print job; this hands it to the printer.
-  virtual void EndPrintJob() = 0;
+  // Hands the lines of the current job to the printer as one job; an empty job sends
+  // nothing. kOtherError when the printer could not take the job.
+  virtual PrinterStatus SendPrintJob() = 0;
+  // Drops the lines of the current job.
+  virtual void DiscardPrintJob() = 0;
+};
+
+// Printer line width: a longer line goes on in a further printed line.
+inline constexpr std::size_t kPrinterLineWidth = 80;
+
+// One print job. Lines given to it go to the printer together when Send is called.
+// A job that ends without Send, as when a jump (an exception) leaves the printing
+// loop, discards its lines: nothing of it goes out, and none of its lines go out with
+// the next job. A printing loop stopped on purpose (Esc at a printer message) still
+// calls Send for what it printed so far.
+class PrintJob {
+ public:
+  explicit PrintJob(Host& host) : host_(host) {}
+  ~PrintJob() { host_.DiscardPrintJob(); }
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  // Prints the line, broken after every 80th character into further printed lines. Stops
+  // at the first printed line the printer refuses and returns its status; that line and
+  // the rest of the text are not printed.
+  PrinterStatus PrintLine(std::string_view line);
+  // Hands what was printed so far to the printer; lines printed afterwards form a new job.
+  PrinterStatus Send() { return host_.SendPrintJob(); }
+
+ private:
+  Host& host_;
 };
 
 }  // namespace keyfox

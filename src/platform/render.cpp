@@ -41,13 +41,13 @@ void RenderText(const Screen& screen, RenderPhase phase, std::span<std::uint32_t
     }
   }
   if (!screen.CursorVisible() || !phase.cursorOn) return;
-  const Cell& under = screen.At(screen.CursorRow(), screen.CursorCol());
+  const CursorPosition cursor = screen.DisplayedCursor();
+  const Cell& under = screen.At(cursor.row, cursor.col);
   const std::uint32_t colour = EgaColour(palette[under.Foreground()]);
   const CursorRows rows = CursorRowsFor(screen.Shape());
   for (int y = rows.first; y <= rows.last; ++y) {
-    std::uint32_t* line = &pixels[static_cast<std::size_t>((screen.CursorRow() - 1) * kGlyphHeight + y) *
-                                      kGraphicsWidth +
-                                  (screen.CursorCol() - 1) * kGlyphWidth];
+    std::uint32_t* line = &pixels[static_cast<std::size_t>((cursor.row - 1) * kGlyphHeight + y) * kGraphicsWidth +
+                                  (cursor.col - 1) * kGlyphWidth];
     std::fill_n(line, kGlyphWidth, colour);
   }
 }

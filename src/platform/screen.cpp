@@ -5,6 +5,18 @@
 #include "platform/font8x14.h"
 
 namespace keyfox {
+namespace {
+
+// The part of the area that lies on the screen; empty (top > bottom or left > right)
+// when none does.
+CellArea OnScreen(CellArea area) {
+  return CellArea{std::max(area.top, 1), std::max(area.left, 1), std::min(area.bottom, kScreenRows),
+                  std::min(area.right, kScreenCols)};
+}
+
+bool IsEmpty(const CellArea& area) { return area.top > area.bottom || area.left > area.right; }
+
+}  // namespace
 
 Screen::Screen()
     : cells_(kScreenRows * kScreenCols), pixels_(kGraphicsWidth * kGraphicsHeight, 0) {}
@@ -12,6 +24,7 @@ Screen::Screen()
 void Screen::Locate(int row, int col) {
   row_ = std::clamp(row, 1, kScreenRows);
   col_ = std::clamp(col, 1, kScreenCols);
+  FollowLineOutput();
   Touch();
 }
 
@@ -27,13 +40,16 @@ void Screen::Print(std::string_view text) {
   const int room = kScreenCols - col_ + 1;
   if (col_ != 1 && static_cast<int>(text.size()) > room) NewLine();
   for (const char ch : text) PutChar(static_cast<std::uint8_t>(ch));
+  FollowLineOutput();
   Touch();
 }
 
 void Screen::PutChar(std::uint8_t ch) {
   if (col_ > kScreenCols) NewLine();
   cells_[Index(row_, col_)] = Cell{ch, MakeAttribute(foreground_, background_)};
-  if (mode_ == DisplayMode::kGraphics) DrawGlyph(row_, col_, ch, foreground_ & 15);
+  // Graphics-mode line output paints the rest of the cell in colour 0, the screen's
+  // background.
+  if (mode_ == DisplayMode::kGraphics) DrawGlyph(row_, col_, ch, foreground_ & 15, 0);
   ++col_;
 }
 
@@ -44,6 +60,7 @@ void Screen::NewLine() {
   } else if (row_ < kScreenRows) {
     ++row_;
   }
+  FollowLineOutput();
   Touch();
 }
 
@@ -74,6 +91,7 @@ void Screen::Cls() {
   ClearRows(top_, bottom_);
   row_ = top_;
   col_ = 1;
+  FollowLineOutput();
   Touch();
 }
 
@@ -101,6 +119,7 @@ void Screen::SetMode(DisplayMode mode) {
   palette_ = kDefaultPalette;
   row_ = 1;
   col_ = 1;
+  FollowLineOutput();
   Touch();
 }
 
@@ -124,16 +143,83 @@ void Screen::SetPixel(int x, int y, int colour) {
   Touch();
 }
 
-void Screen::DrawGlyph(int row, int col, std::uint8_t ch, int foreground) {
+void Screen::PlaceCursor(int row, int col) {
+  shown_ = CursorPosition{std::clamp(row, 1, kScreenRows), std::clamp(col, 1, kScreenCols)};
+  Touch();
+}
+
+void Screen::StoreCell(int row, int col, Cell cell) {
+  cells_[Index(row, col)] = cell;
+  if (mode_ == DisplayMode::kGraphics) DrawGlyph(row, col, cell.ch, cell.Foreground(), cell.Background());
+}
+
+void Screen::PutCell(int row, int col, Cell cell) {
+  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) return;
+  StoreCell(row, col, cell);
+  Touch();
+}
+
+void Screen::PutText(int row, int col, std::string_view text, std::uint8_t attr) {
+  if (row < 1 || row > kScreenRows) return;
+  for (const char ch : text) {
+    if (col > kScreenCols) break;
+    if (col >= 1) StoreCell(row, col, Cell{static_cast<std::uint8_t>(ch), attr});
+    ++col;
+  }
+  Touch();
+}
+
+void Screen::FillCells(CellArea area, Cell cell) {
+  area = OnScreen(area);
+  if (IsEmpty(area)) return;
+  for (int row = area.top; row <= area.bottom; ++row) {
+    for (int col = area.left; col <= area.right; ++col) StoreCell(row, col, cell);
+  }
+  Touch();
+}
+
+void Screen::CopyRowSpan(int fromRow, int toRow, int left, int right) {
+  std::copy(cells_.begin() + Index(fromRow, left), cells_.begin() + Index(fromRow, right) + 1,
+            cells_.begin() + Index(toRow, left));
+  if (mode_ != DisplayMode::kGraphics) return;
+  const auto x0 = static_cast<std::size_t>(left - 1) * kGlyphWidth;
+  const auto width = static_cast<std::size_t>(right - left + 1) * kGlyphWidth;
+  for (int y = 0; y < kGlyphHeight; ++y) {
+    const auto from = static_cast<std::size_t>((fromRow - 1) * kGlyphHeight + y) * kGraphicsWidth + x0;
+    const auto to = static_cast<std::size_t>((toRow - 1) * kGlyphHeight + y) * kGraphicsWidth + x0;
+    std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(from), width,
+                pixels_.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+}
+
+void Screen::ScrollCellsUp(CellArea area, int lines, std::uint8_t attr) {
+  area = OnScreen(area);
+  if (IsEmpty(area) || lines <= 0) return;
+  const int kept = std::max(area.bottom - area.top + 1 - lines, 0);
+  for (int row = area.top; row < area.top + kept; ++row) CopyRowSpan(row + lines, row, area.left, area.right);
+  FillCells(CellArea{area.top + kept, area.left, area.bottom, area.right}, Cell{' ', attr});
+  Touch();
+}
+
+void Screen::ScrollCellsDown(CellArea area, int lines, std::uint8_t attr) {
+  area = OnScreen(area);
+  if (IsEmpty(area) || lines <= 0) return;
+  const int kept = std::max(area.bottom - area.top + 1 - lines, 0);
+  for (int row = area.bottom; row > area.bottom - kept; --row) CopyRowSpan(row - lines, row, area.left, area.right);
+  FillCells(CellArea{area.top, area.left, area.bottom - kept, area.right}, Cell{' ', attr});
+  Touch();
+}
+
+void Screen::DrawGlyph(int row, int col, std::uint8_t ch, int foreground, int background) {
   // Graphics-mode text paints the whole cell: glyph pixels in the foreground, the rest
-  // in colour 0, the screen's background.
+  // in the background.
   const int x0 = (col - 1) * kGlyphWidth;
   const int y0 = (row - 1) * kGlyphHeight;
   for (int y = 0; y < kGlyphHeight; ++y) {
     const std::uint8_t bits = kFont8x14[ch * kGlyphHeight + y];
     auto* line = &pixels_[static_cast<std::size_t>(y0 + y) * kGraphicsWidth + x0];
     for (int x = 0; x < kGlyphWidth; ++x) {
-      line[x] = (bits & (0x80 >> x)) ? static_cast<std::uint8_t>(foreground) : 0;
+      line[x] = static_cast<std::uint8_t>((bits & (0x80 >> x)) ? foreground : background);
     }
   }
 }

@@ -42,6 +42,20 @@ struct CursorShape {
   int stop = 8;
 };
 
+struct CursorPosition {
+  int row = 1;
+  int col = 1;
+  friend bool operator==(const CursorPosition&, const CursorPosition&) = default;
+};
+
+// A rectangle of cells, 1-based and inclusive on all sides.
+struct CellArea {
+  int top = 1;
+  int left = 1;
+  int bottom = kScreenRows;
+  int right = kScreenCols;
+};
+
 class Screen {
  public:
   Screen();
@@ -64,12 +78,32 @@ class Screen {
   void SetScrollRegion(int top, int bottom);
   void ClearScrollRegion();
 
+  // --- cell output ---
+  // Writes straight into the cells, as the text windows do: the line output's position
+  // and colours stay as they are, and so does the displayed cursor. Cells outside the
+  // screen are left out. In the graphics mode each cell is drawn as an 8x14 glyph in the
+  // attribute's foreground on its background.
+  void PutCell(int row, int col, Cell cell);
+  // The text from the cell on, along the row; what passes column 80 is cut off.
+  void PutText(int row, int col, std::string_view text, std::uint8_t attr);
+  void FillCells(CellArea area, Cell cell);
+  // Moves the area's rows up (down) by the number of lines; the rows that come free are
+  // blanks in the attribute. Moving by the area's height or more blanks it all.
+  void ScrollCellsUp(CellArea area, int lines, std::uint8_t attr);
+  void ScrollCellsDown(CellArea area, int lines, std::uint8_t attr);
+
   // --- cursor ---
-  void SetCursorVisible(bool visible) { cursorVisible_ = visible; Touch(); }
-  void SetCursorShape(int start, int stop);
+  // The line output's position. Line output moves the displayed cursor along with it.
   int CursorRow() const { return row_; }
   // Column 1..80 (after text that filled the row to column 80 it reads 80).
   int CursorCol() const { return col_ > kScreenCols ? kScreenCols : col_; }
+  // Places the displayed cursor alone, leaving the line output where it is (the text
+  // windows keep a cursor of their own and show it this way).
+  void PlaceCursor(int row, int col);
+  // The cursor as the display shows it: its position, visibility and shape.
+  CursorPosition DisplayedCursor() const { return shown_; }
+  void SetCursorVisible(bool visible) { cursorVisible_ = visible; Touch(); }
+  void SetCursorShape(int start, int stop);
   bool CursorVisible() const { return cursorVisible_; }
   CursorShape Shape() const { return shape_; }
 
@@ -110,7 +144,12 @@ class Screen {
     return static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x);
   }
   void PutChar(std::uint8_t ch);
-  void DrawGlyph(int row, int col, std::uint8_t ch, int foreground);
+  void DrawGlyph(int row, int col, std::uint8_t ch, int foreground, int background);
+  void StoreCell(int row, int col, Cell cell);
+  // Copies a row's span of cells (and their pixels in the graphics mode) to another row.
+  void CopyRowSpan(int fromRow, int toRow, int left, int right);
+  // The displayed cursor goes where the line output stands.
+  void FollowLineOutput() { shown_ = CursorPosition{row_, CursorCol()}; }
   void ScrollBandUp();
   void ClearRows(int first, int last);
   void Touch() { ++version_; }
@@ -125,6 +164,7 @@ class Screen {
   int background_ = 0;
   int top_ = 1;
   int bottom_ = kScreenRows;
+  CursorPosition shown_{};
   bool cursorVisible_ = false;
   CursorShape shape_{};
   std::uint64_t version_ = 0;

@@ -31,7 +31,7 @@ TEST_F(SimCommands, MalformedCommandsAnswerErrorAndChangeNothing) {
   for (const char* command :
        {"", "dance", "key", "key F13", "key F1 Bogus", "key #0", "key #256", "after x type a", "after 1 jump",
         "after -1 key F1", "wait", "wait soon", "cell 0 1", "cell 26 1", "cell 1 81", "clock 25:00:00",
-        "clock 12:00:00 1996-13-01", "printer maybe", "image",
+        "clock 12:00:00 1996-13-01", "printer maybe", "textmemory", "textmemory -1", "textmemory 12k", "textmemory 1 2", "image",
         // Time that is not a number of seconds, or more than a day of it.
         "wait 1e308", "wait inf", "wait nan", "wait -0.5", "wait 86400.001", "after 1e308 key Space",
         "after inf type a", "after 86401 type a",
@@ -72,6 +72,14 @@ TEST_F(SimCommands, CellAndCursorDescribeTheScreen) {
   ASSERT_EQ(sim.Command("type x"), "ok");
   EXPECT_EQ(sim.Command("cell 8 4"), "49 7 1 0");  // "1" of "1. LESSONS"
   EXPECT_EQ(sim.Command("cursor"), "15 45 visible 1 8");
+}
+
+TEST_F(SimCommands, PrinterFaultAndTextMemoryReachTheHost) {
+  EXPECT_EQ(sim.Command("printer fault"), "ok");
+  HeadlessHost& host = sim.Host();
+  EXPECT_EQ(PrintJob(host).PrintLine("x"), PrinterStatus::kOtherError);
+  EXPECT_EQ(sim.Command("textmemory 2999"), "ok");
+  EXPECT_EQ(host.FreeTextMemory(), 2999);
 }
 
 TEST_F(SimCommands, AfterMakesAKeyWaitForVirtualTime) {
@@ -230,7 +238,7 @@ TEST_F(SimCommands, HelpListsCommandsTheRunnerKnows) {
     ++listed;
     EXPECT_FALSE(sim.Command(name).starts_with("error unknown command")) << name;
   }
-  EXPECT_EQ(listed, 15);
+  EXPECT_EQ(listed, 16);
 }
 
 TEST_F(SimCommands, QuitIsAcknowledged) {

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -69,6 +71,47 @@ TEST(Files, AReadOnlyFolderIsAPermissionFailure) {
   TestFolder folder(TestFolder::Data::kNone);
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_EQ(ErrorCodeOf([] { RecordFile file("DELAY"); }), 70);
+}
+
+TEST(Files, AFolderThatCannotBeSearchedIsAPermissionFailureNotAMissingFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads any folder";
+  TestFolder folder(TestFolder::Data::kNone);
+  folder.Write("KEYFOX.DOC", "text");
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_exec);
+  EXPECT_EQ(ErrorCodeOf([] { ReadTextLines("Keyfox.doc"); }), 70);
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read);
+  EXPECT_EQ(ErrorCodeOf([] { ReadTextLines("Keyfox.doc"); }), 70);
+}
+
+// While it lives, no further file can be opened: listing a folder fails, also for root.
+class NoFreeFileHandles {
+ public:
+  NoFreeFileHandles() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_NOFILE, &none);
+  }
+  ~NoFreeFileHandles() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+  NoFreeFileHandles(const NoFreeFileHandles&) = delete;
+  NoFreeFileHandles& operator=(const NoFreeFileHandles&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+TEST(Files, AFolderThatCannotBeListedIsNotReportedAsAMissingFile) {
+  TestFolder folder(TestFolder::Data::kNone);
+  folder.Write("KEYFOX.DOC", "text");
+  int code = 0;
+  {
+    NoFreeFileHandles exhausted;
+    // The exact spelling is not there, so the name can only be found by listing.
+    code = ErrorCodeOf([] { FindFile("Keyfox.doc"); });
+  }
+  EXPECT_NE(code, 0);
+  EXPECT_NE(code, 53);
+  EXPECT_EQ(FindFile("Keyfox.doc"), std::filesystem::path("KEYFOX.DOC"));
 }
 
 }  // namespace

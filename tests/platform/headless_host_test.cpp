@@ -82,15 +82,39 @@ TEST(HeadlessHost, MidnightTurnsTheDate) {
   EXPECT_NEAR(now.secondsSinceMidnight, 0.5, 1e-9);
 }
 
-TEST(HeadlessHost, PrinterCapturesLinesOnlyWhenReady) {
+TEST(HeadlessHost, PrinterTakesLinesOnlyWhenReadyAndPrintsThemWhenTheJobIsSent) {
   HeadlessHost host;
-  EXPECT_EQ(host.PrintLine("one"), PrinterStatus::kReady);
+  PrintJob job(host);
+  EXPECT_EQ(job.PrintLine("one"), PrinterStatus::kReady);
   host.SetPrinterStatus(PrinterStatus::kOutOfPaper);
-  EXPECT_EQ(host.PrintLine("two"), PrinterStatus::kOutOfPaper);
+  EXPECT_EQ(job.PrintLine("two"), PrinterStatus::kOutOfPaper);
   host.SetPrinterStatus(PrinterStatus::kNotReady);
-  EXPECT_EQ(host.PrintLine("three"), PrinterStatus::kNotReady);
-  EXPECT_EQ(host.TakePrintout(), std::vector<std::string>{"one"});
+  EXPECT_EQ(job.PrintLine("three"), PrinterStatus::kNotReady);
+  host.SetPrinterStatus(PrinterStatus::kReady);
+  EXPECT_EQ(job.PrintLine("four"), PrinterStatus::kReady);
+  EXPECT_TRUE(host.TakePrintout().empty()) << "nothing goes out before the job is sent";
+  EXPECT_EQ(job.Send(), PrinterStatus::kReady);
+  EXPECT_EQ(host.TakePrintout(), (std::vector<std::string>{"one", "four"}));
   EXPECT_TRUE(host.TakePrintout().empty());
+  EXPECT_EQ(host.PrintJobsSent(), 1);
+}
+
+TEST(HeadlessHost, AFaultyPrinterRefusesLinesAndJobs) {
+  HeadlessHost host;
+  PrintJob job(host);
+  ASSERT_EQ(job.PrintLine("one"), PrinterStatus::kReady);
+  host.SetPrinterStatus(PrinterStatus::kOtherError);
+  EXPECT_EQ(job.PrintLine("two"), PrinterStatus::kOtherError);
+  EXPECT_EQ(job.Send(), PrinterStatus::kOtherError);
+  EXPECT_TRUE(host.TakePrintout().empty());
+  EXPECT_EQ(host.PrintJobsSent(), 0);
+}
+
+TEST(HeadlessHost, FreeTextMemoryIsTheBudgetUntilATestSetsIt) {
+  HeadlessHost host;
+  EXPECT_EQ(host.FreeTextMemory(), kTextMemoryBudgetBytes);
+  host.SetFreeTextMemory(2999);
+  EXPECT_EQ(host.FreeTextMemory(), 2999);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/calendar.h"
 
@@ -58,8 +59,18 @@ ClockReading HeadlessHost::Now() {
 }
 
 PrinterStatus HeadlessHost::PrintLine(std::string_view line) {
-  if (printerStatus_ == PrinterStatus::kReady) printout_.emplace_back(line);
+  if (printerStatus_ == PrinterStatus::kReady) printJob_.emplace_back(line);
   return printerStatus_;
+}
+
+PrinterStatus HeadlessHost::SendPrintJob() {
+  std::vector<std::string> job;
+  job.swap(printJob_);
+  if (printerStatus_ == PrinterStatus::kOtherError) return PrinterStatus::kOtherError;
+  if (job.empty()) return PrinterStatus::kReady;
+  printout_.insert(printout_.end(), std::make_move_iterator(job.begin()), std::make_move_iterator(job.end()));
+  ++printJobsSent_;
+  return PrinterStatus::kReady;
 }
 
 void HeadlessHost::QueueKey(Key key, double delaySeconds) {

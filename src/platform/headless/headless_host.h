@@ -1,7 +1,9 @@
 #pragma once
 // The host for tests and the headless runner: a virtual clock, scripted keys, a record
-// of every tone and silence request, and a printer that captures its lines.
+// of every tone and silence request, a printer that captures the jobs it sends, and a
+// text memory reading a test can set.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -34,8 +36,7 @@ class HeadlessHost : public Host {
   void PlayTone(double hz, double ticks) override;
   void PlaySilence(double ticks) override;
   ClockReading Now() override;
-  PrinterStatus PrintLine(std::string_view line) override;
-  void EndPrintJob() override {}
+  std::int64_t FreeTextMemory() override { return freeTextMemory_; }
 
   // --- scripting ---
   void QueueKey(Key key, double delaySeconds = 0);
@@ -51,10 +52,20 @@ class HeadlessHost : public Host {
   double NowTicks() const { return nowTicks_; }
   std::vector<SoundRequest> TakeSounds();
   const std::vector<SoundRequest>& Sounds() const { return sounds_; }
+  // The printer answers every line with this status; with kOtherError it refuses to
+  // send a job as well.
   void SetPrinterStatus(PrinterStatus status) { printerStatus_ = status; }
+  // The lines of the jobs sent since the last call, in order.
   std::vector<std::string> TakePrintout();
+  // How many jobs (with at least one line) were sent since the host was made.
+  int PrintJobsSent() const { return printJobsSent_; }
+  void SetFreeTextMemory(std::int64_t bytes) { freeTextMemory_ = bytes; }
 
  private:
+  PrinterStatus PrintLine(std::string_view line) override;
+  PrinterStatus SendPrintJob() override;
+  void DiscardPrintJob() override { printJob_.clear(); }
+
   struct ScheduledKey {
     Key key;
     double availableAtTicks;
@@ -63,7 +74,10 @@ class HeadlessHost : public Host {
 
   std::deque<ScheduledKey> keys_;
   std::vector<SoundRequest> sounds_;
+  std::vector<std::string> printJob_;  // lines of the job not yet sent
   std::vector<std::string> printout_;
+  int printJobsSent_ = 0;
+  std::int64_t freeTextMemory_ = kTextMemoryBudgetBytes;
   std::function<void()> onStarved_;
   PrinterStatus printerStatus_ = PrinterStatus::kReady;
   double nowTicks_ = 0;

@@ -19,7 +19,7 @@ using DestPointer = std::unique_ptr<cups_dest_t, DestDeleter>;
 DestPointer DefaultDestination() { return DestPointer(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)); }
 
 // Sends the text as one job; false when any step fails.
-bool SendJob(const cups_dest_t& dest, const std::string& text) {
+bool SendText(const cups_dest_t& dest, const std::string& text) {
   cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, const_cast<cups_dest_t*>(&dest));
   if (info == nullptr) return false;
   int jobId = 0;
@@ -58,15 +58,20 @@ PrinterStatus CupsPrinter::PrintLine(std::string_view line) {
   return PrinterStatus::kReady;
 }
 
-void CupsPrinter::EndPrintJob() {
+PrinterStatus CupsPrinter::SendJob() {
   std::string text;
   text.swap(job_);
   destinationChecked_ = false;
-  if (text.empty()) return;
+  if (text.empty()) return PrinterStatus::kReady;
   const DestPointer dest = DefaultDestination();
-  if (!dest || !SendJob(*dest, text)) {
-    std::cerr << "keyfox: the print job could not be sent: " << cupsLastErrorString() << '\n';
-  }
+  if (dest && SendText(*dest, text)) return PrinterStatus::kReady;
+  std::cerr << "keyfox: the print job could not be sent: " << cupsLastErrorString() << '\n';
+  return PrinterStatus::kOtherError;
+}
+
+void CupsPrinter::DiscardJob() {
+  job_.clear();
+  destinationChecked_ = false;
 }
 
 }  // namespace keyfox

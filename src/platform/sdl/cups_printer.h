@@ -18,9 +18,11 @@ class CupsPrinter {
   // Takes one line for the current job. A printer counts as not ready when CUPS has no
   // default destination (looked up at the first line of every job).
   PrinterStatus PrintLine(std::string_view line);
-  // Sends the job; a failure is reported on standard error, since the program has
-  // finished printing by then. An empty job sends nothing.
-  void EndPrintJob();
+  // Sends the job; kOtherError when CUPS does not take it (the reason goes to standard
+  // error as well). An empty job sends nothing.
+  PrinterStatus SendJob();
+  // Drops the lines taken for the current job.
+  void DiscardJob();
 
  private:
   std::string job_;

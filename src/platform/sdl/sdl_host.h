@@ -39,8 +39,9 @@ class SdlHost final : public Host {
   void PlayTone(double hz, double ticks) override { Play(hz, ticks); }
   void PlaySilence(double ticks) override { Play(0, ticks); }
   ClockReading Now() override { return LocalClockReading(std::chrono::system_clock::now()); }
-  PrinterStatus PrintLine(std::string_view line) override { return printer_.PrintLine(line); }
-  void EndPrintJob() override { printer_.EndPrintJob(); }
+  // A fixed budget: the desktop has memory to spare, and a fixed figure keeps the file
+  // viewer's behaviour the same on every machine.
+  std::int64_t FreeTextMemory() override { return kTextMemoryBudgetBytes; }
 
   // SDL_GetPerformanceCounter() in the audio callback that wrote the first sample of the
   // sound last played; for measuring how soon a request is heard.
@@ -48,6 +49,10 @@ class SdlHost final : public Host {
   const SdlAudio& Audio() const { return audio_; }
 
  private:
+  PrinterStatus PrintLine(std::string_view line) override { return printer_.PrintLine(line); }
+  PrinterStatus SendPrintJob() override { return printer_.SendJob(); }
+  void DiscardPrintJob() override { printer_.DiscardJob(); }
+
   // SDL's video and events, started before everything that needs them and ended after.
   struct SdlVideo {
     SdlVideo();

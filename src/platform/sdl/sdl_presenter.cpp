@@ -100,7 +100,8 @@ CellSet CellsTouchedByBlink(const Screen& screen, RenderPhase from, RenderPhase 
   CellSet cells;
   if (screen.Mode() != DisplayMode::kText) return cells;
   if (from.cursorOn != to.cursorOn && screen.CursorVisible()) {
-    cells.set(CellIndex(screen.CursorRow(), screen.CursorCol()));
+    const CursorPosition cursor = screen.DisplayedCursor();
+    cells.set(CellIndex(cursor.row, cursor.col));
   }
   if (from.blinkOn != to.blinkOn) {
     for (int row = 1; row <= kScreenRows; ++row) {

@@ -147,6 +147,11 @@ TEST_F(BlinkingScreenTest, ABlinkTouchesTheCursorCellAndTheBlinkingCharacters) {
   EXPECT_TRUE(CellsTouchedByBlink(screen, on, {false, false}).none());
 }
 
+TEST_F(BlinkingScreenTest, TheCursorBlinksWhereItIsPlacedNotWhereLineOutputStands) {
+  screen.PlaceCursor(20, 3);
+  EXPECT_EQ(CellsTouchedByBlink(screen, {true, true}, {true, false}), OnlyCells({{20, 3}}));
+}
+
 TEST_F(BlinkingScreenTest, EveryPixelABlinkChangesLiesInTheCellsItTouches) {
   screen.SetCursorShape(0, 8);  // the full block covers the whole cell
   for (int from = 0; from < 4; ++from) {
