@@ -68,8 +68,7 @@ class TimedHost final : public keyfox::Host {
   }
   void PlaySilence(double ticks) override { host_.PlaySilence(ticks); }
   keyfox::ClockReading Now() override { return host_.Now(); }
-  keyfox::PrinterStatus PrintLine(std::string_view line) override { return host_.PrintLine(line); }
-  void EndPrintJob() override { host_.EndPrintJob(); }
+  std::int64_t FreeTextMemory() override { return host_.FreeTextMemory(); }
 
   // Called by the typist just before the key enters the event queue.
   void KeyTyped(std::uint64_t counter) { typedAt_.store(counter); }
@@ -79,6 +78,11 @@ class TimedHost final : public keyfox::Host {
   const std::vector<double>& ToDevice() const { return toDevice_; }
 
  private:
+  // Send mode prints nothing; the printer reaches only print jobs, so none is offered here.
+  keyfox::PrinterStatus PrintLine(std::string_view) override { return keyfox::PrinterStatus::kNotReady; }
+  keyfox::PrinterStatus SendPrintJob() override { return keyfox::PrinterStatus::kNotReady; }
+  void DiscardPrintJob() override {}
+
   keyfox::SdlHost& host_;
   std::atomic<std::uint64_t> typedAt_{0};
   std::atomic<bool> waiting_{false};
