@@ -8,6 +8,9 @@
 // SDL_AUDIODRIVER=dummy or SDL_AUDIODRIVER=disk where there is no sound device:
 //
 //   SDL_AUDIODRIVER=dummy build/send_mode_latency_bench [keys]
+//
+// With KEYFOX_BENCH_RAW set it also lists each key's two parts, to tell a slow path from
+// a machine that stalled for a while (slow keys then come in runs).
 
 #include <SDL.h>
 #include <unistd.h>
@@ -166,6 +169,10 @@ int main(int argc, char** argv) {
       std::printf("no key was heard\n");
       status = 1;
     } else {
+      if (std::getenv("KEYFOX_BENCH_RAW") != nullptr) {
+        for (std::size_t i = 0; i < host.Latencies().size(); ++i)
+          std::printf("%zu %.2f %.2f\n", i, host.ToRequest()[i], host.ToDevice()[i]);
+      }
       PrintFigures("key arrives to first tone sample written", host.Latencies());
       PrintFigures("  of that, key arrives to tone request  ", host.ToRequest());
       PrintFigures("  and tone request to the callback      ", host.ToDevice());
