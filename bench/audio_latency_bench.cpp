@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <cstdio>
 #include <vector>
 
@@ -25,14 +27,14 @@ double Milliseconds(std::uint64_t counts) {
 }
 
 // Requests a short tone and waits for its start; the time from the request to the
-// callback that wrote its first sample, in milliseconds.
+// rendering of its first sample (seen within a tenth of a millisecond), in milliseconds.
 double OneRequest(keyfox::SdlAudio& audio) {
   const std::uint64_t requested = SDL_GetPerformanceCounter();
-  const keyfox::SoundSpan tone = audio.Queue(1100, kToneTicks);
-  while (!audio.Started(tone)) SDL_Delay(1);
-  const double latency = Milliseconds(audio.StartCounter() - requested);
-  // Let the tone end, so the next request finds the device playing silence.
-  while (audio.SecondsUntil(tone.end) > 0) SDL_Delay(1);
+  const keyfox::ToneFeed::Ticket tone = audio.Queue(1100, kToneTicks);
+  while (!audio.Started(tone)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  const double latency = Milliseconds(SDL_GetPerformanceCounter() - requested);
+  // Let the tone end, so the next request finds nothing queued.
+  SDL_Delay(static_cast<Uint32>(1000 * kToneTicks / keyfox::kTicksPerSecond) + 20);
   return latency;
 }
 
@@ -50,9 +52,7 @@ int main() {
     std::printf("no audio device: nothing to measure (try SDL_AUDIODRIVER=dummy)\n");
     return 1;
   }
-  std::printf("audio device: %s\n", audio.Describe().c_str());
-  std::printf("device buffer: %d frames = %.2f ms   (target for request to device: under 10 ms)\n",
-              audio.BufferFrames(), 1000.0 * audio.BufferFrames() / audio.SampleRate());
+  std::printf("audio output: %s\n", audio.Describe().c_str());
 
   std::vector<double> latencies;
   std::uint32_t random = 2024;
@@ -62,17 +62,17 @@ int main() {
     SDL_Delay(1 + (random >> 16) % 7);
     latencies.push_back(OneRequest(audio));
   }
-  PrintFigures("request to first sample written", latencies);
+  PrintFigures("request to first sample rendered", latencies);
 
-  // After kRestAfterSeconds of silence the device is closed; the next request opens it.
-  std::vector<double> reopened;
+  // After a long silence an SDL device has rested (closed), and the request opens it again.
+  std::vector<double> afterSilence;
   for (int i = 0; i < kReopenings; ++i) {
-    while (!audio.Resting()) {
+    for (int waited_ms = 0; waited_ms < 1000 * (keyfox::SdlAudio::kRestAfterSeconds + 1); waited_ms += 100) {
       SDL_Delay(100);
       audio.RestWhenQuiet();
     }
-    reopened.push_back(OneRequest(audio));
+    afterSilence.push_back(OneRequest(audio));
   }
-  PrintFigures("first request after a rest (device opened again)", reopened);
+  PrintFigures("first request after a long silence", afterSilence);
   return 0;
 }
