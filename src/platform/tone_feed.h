@@ -37,6 +37,10 @@ class ToneFeed {
   // Samples the renderer still has to render before the sound starts; 0 when it has
   // started or is not on the timeline yet (the renderer takes it at its next turn).
   std::int64_t SamplesBeforeStart(Ticket ticket) const;
+  // The sound's first sample on the timeline, once it has started.
+  std::int64_t FirstSample(Ticket ticket) const {
+    return firstSample_[ticket.number % kMaxWaiting].load(std::memory_order_relaxed);
+  }
   // Samples rendered since the last sound queued ended (0 while one is queued or sounds).
   std::int64_t QuietSamples() const;
 

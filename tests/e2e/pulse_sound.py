@@ -464,7 +464,7 @@ def run(args, work, procs):
         text = f"{total // 3600:02d}:{total // 60 % 60:02d}:{total % 60:02d}.3"
         candidate = expected_sending(args.sim, work, text)
         for s in sendings:
-            s.holes, s.period_errors, s.missing = 0, [], 0
+            s.holes, s.period_errors, s.missing, s.defects = 0, [], 0, []
             compare(s, candidate)
         score = sum(s.holes + s.missing for s in sendings)
         if best is None or score < best[0]:
@@ -473,9 +473,9 @@ def run(args, work, procs):
             break
     _, text, expected = best
     for s in sendings:
-        s.holes, s.period_errors, s.missing = 0, [], 0
+        s.holes, s.period_errors, s.missing, s.defects = 0, [], 0, []
         compare(s, expected)
-    return report(args, sendings, unloaded_count, expected, figures, len(samples), text)
+    return report(args, sendings, unloaded_count, expected, figures, len(samples), text, recorder.origin)
 
 
 def describe_latencies(values):
@@ -484,7 +484,7 @@ def describe_latencies(values):
     return f"median {statistics.median(values):.1f} ms, worst {max(values):.1f} ms over {len(values)} keys"
 
 
-def report(args, sendings, unloaded_count, expected, figures, sample_count, clock_text):
+def report(args, sendings, unloaded_count, expected, figures, sample_count, clock_text, origin):
     say(f"group of {len(expected)} tones (the draw of {clock_text}); {sample_count / RATE:.1f} s recorded")
     failures = []
     for label, group in (("no load", sendings[1:unloaded_count]), (f"load {args.load}", sendings[unloaded_count:])):
@@ -506,7 +506,7 @@ def report(args, sendings, unloaded_count, expected, figures, sample_count, cloc
             say(f"{label}: key to tone after {args.long_silence_seconds:g} s of silence {describe_latencies(long)}")
         defects = [d for s in group for d in s.defects]
         for where, what, ms in defects[:args.show_defects]:
-            say(f"{label}:   at {where:8.3f} s {what} by {ms:.2f} ms")
+            say(f"{label}:   at {where:8.3f} s ({where + origin:.3f} on the clock) {what} by {ms:.2f} ms")
         if args.max_holes is not None and holes > args.max_holes:
             failures.append(f"{holes} holes under {label}")
         if missing:

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <future>
 #include <span>
@@ -21,8 +22,9 @@ std::uint32_t BytesOf(double seconds, int rate) {
   return static_cast<std::uint32_t>(seconds * rate) * static_cast<std::uint32_t>(sizeof(float));
 }
 
-double Now() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+std::int64_t NowNanoseconds() {
+  return static_cast<std::int64_t>(static_cast<double>(SDL_GetPerformanceCounter()) * 1e9 /
+                                   static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
 }  // namespace
@@ -73,7 +75,6 @@ bool PulseOutput::Connect(std::string& error) {
   // server must not wait for a buffer's worth of it.
   attr.prebuf = sizeof(float);
   attr.fragsize = static_cast<std::uint32_t>(-1);
-  pa_stream_set_write_callback(stream_, &PulseOutput::OnWritable, this);
   if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
     error = std::string("cannot connect a PulseAudio stream (") + pa_strerror(pa_context_errno(context_)) + ")";
     return false;
@@ -85,9 +86,6 @@ bool PulseOutput::Connect(std::string& error) {
     }
   }
   attr_ = *pa_stream_get_buffer_attr(stream_);
-  if (const pa_timing_info* timing = pa_stream_get_timing_info(stream_)) {
-    sinkLatencySeconds_ = static_cast<double>(timing->configured_sink_usec) / 1e6;
-  }
   pa_stream_set_state_callback(stream_, &PulseOutput::OnStreamState, this);
 
   pa_context_set_state_callback(context_, &PulseOutput::OnContextState, this);
@@ -130,9 +128,8 @@ std::string PulseOutput::Describe() const {
   const auto ms = [this](std::uint32_t bytes) {
     return std::to_string(static_cast<int>(1000.0 * bytes / sizeof(float) / feed_.SampleRate() + 0.5));
   };
-  return std::string("pulseaudio (own stream) ") + std::to_string(feed_.SampleRate()) + " Hz f32 1 ch, buffer " +
-         ms(attr_.tlength) + " ms + sink " + std::to_string(static_cast<int>(sinkLatencySeconds_ * 1000 + 0.5)) +
-         " ms, requests of " + ms(attr_.minreq) + " ms, feeding thread " + priority_;
+  return std::string("pulseaudio (own stream) ") + std::to_string(feed_.SampleRate()) + " Hz f32 1 ch, stream buffer " +
+         ms(attr_.tlength) + " ms, requests of " + ms(attr_.minreq) + " ms, feeding thread " + priority_;
 }
 
 void PulseOutput::RaisePriority() {
@@ -155,51 +152,56 @@ void PulseOutput::Run(std::promise<void>& raised) {
   pa_mainloop_run(loop_, &result);
 }
 
+std::int64_t PulseOutput::HeardPosition() const {
+  const double seconds = static_cast<double>(NowNanoseconds() - heardOrigin_ns_.load(std::memory_order_acquire)) / 1e9;
+  return static_cast<std::int64_t>(std::floor(seconds * feed_.SampleRate()));
+}
+
 void PulseOutput::Feed() {
   const std::int64_t queued = feed_.TakeQueued();
   if (queued == 0) return;
-  const bool ranDry = Now() >= writtenUntil_;
-  if (ranDry) WritePreroll();
-  const size_t writable = pa_stream_writable_size(stream_);
-  if (writable == static_cast<size_t>(-1)) return Fail();
-  std::int64_t frames = std::min<std::int64_t>(queued, static_cast<std::int64_t>(writable / sizeof(float)));
+  if (HeardPosition() >= writtenEnd_) {
+    // The stream ran dry (or is about to): the sound starts it again after a little
+    // silence, and the timeline is heard from then on.
+    const auto preroll = static_cast<std::int64_t>(kPrerollSeconds * feed_.SampleRate());
+    if (!WriteSilence(preroll)) return Fail();
+    const std::int64_t first = feed_.Position();
+    heardOrigin_ns_.store(NowNanoseconds() + static_cast<std::int64_t>(1e9 * (preroll - first) / feed_.SampleRate()),
+                          std::memory_order_release);
+    if (!WriteQueued(queued)) return Fail();
+    // Start even where the server was told to wait for more first (PULSE_LATENCY_MSEC).
+    if (pa_operation* operation = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(operation);
+  } else if (!WriteQueued(queued)) {
+    return Fail();
+  }
+  writtenEnd_ = feed_.Position();
+}
+
+bool PulseOutput::WriteSilence(std::int64_t frames) {
+  void* data = nullptr;
+  size_t bytes = static_cast<size_t>(frames) * sizeof(float);
+  if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr) return false;
+  std::fill_n(static_cast<float*>(data), bytes / sizeof(float), 0.0f);
+  return pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0;
+}
+
+bool PulseOutput::WriteQueued(std::int64_t frames) {
   while (frames > 0) {
     void* data = nullptr;
     size_t bytes = static_cast<size_t>(frames) * sizeof(float);
-    if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr) return Fail();
-    const auto count = static_cast<std::int64_t>(std::min(bytes / sizeof(float), static_cast<size_t>(frames)));
-    feed_.Render(std::span<float>(static_cast<float*>(data), static_cast<size_t>(count)));
-    if (pa_stream_write(stream_, data, static_cast<size_t>(count) * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-      return Fail();
-    }
-    frames -= count;
+    if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr) return false;
+    const auto count = std::min(bytes / sizeof(float), static_cast<size_t>(frames));
+    feed_.Render(std::span<float>(static_cast<float*>(data), count));
+    if (pa_stream_write(stream_, data, count * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0) return false;
+    frames -= static_cast<std::int64_t>(count);
   }
-  // The server holds what was written, less what it asks for again.
-  const size_t asked = pa_stream_writable_size(stream_);
-  if (asked != static_cast<size_t>(-1) && attr_.tlength > asked) {
-    writtenUntil_ = Now() + static_cast<double>(attr_.tlength - asked) / sizeof(float) / feed_.SampleRate();
-  }
-  // Start playing even where the server was told to wait for more (PULSE_LATENCY_MSEC).
-  if (ranDry) {
-    if (pa_operation* operation = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(operation);
-  }
-}
-
-void PulseOutput::WritePreroll() {
-  const auto frames = static_cast<size_t>(kPrerollSeconds * feed_.SampleRate());
-  void* data = nullptr;
-  size_t bytes = frames * sizeof(float);
-  if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr) return Fail();
-  std::fill_n(static_cast<float*>(data), bytes / sizeof(float), 0.0f);
-  if (pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) Fail();
+  return true;
 }
 
 void PulseOutput::Fail() {
   failed_.store(true, std::memory_order_release);
   pa_mainloop_quit(loop_, 1);
 }
-
-void PulseOutput::OnWritable(pa_stream*, size_t, void* self) { static_cast<PulseOutput*>(self)->Feed(); }
 
 void PulseOutput::OnWake(pa_mainloop_api* api, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
   auto& output = *static_cast<PulseOutput*>(self);

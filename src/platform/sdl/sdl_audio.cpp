@@ -117,12 +117,19 @@ ToneFeed::Ticket SdlAudio::Queue(double hz, double ticks) {
 bool SdlAudio::Started(ToneFeed::Ticket sound) {
   CheckOutput();
   if (byClock_) FollowClock();
-  return feed_->Started(sound);
+  return feed_->Started(sound) && SamplesBeforeHeardSoon(sound) == 0;
 }
 
 double SdlAudio::SecondsBeforeStart(ToneFeed::Ticket sound) {
   if (byClock_) FollowClock();
-  return static_cast<double>(feed_->SamplesBeforeStart(sound)) / SampleRate();
+  const std::int64_t samples = feed_->Started(sound) ? SamplesBeforeHeardSoon(sound) : feed_->SamplesBeforeStart(sound);
+  return static_cast<double>(samples) / SampleRate();
+}
+
+std::int64_t SdlAudio::SamplesBeforeHeardSoon(ToneFeed::Ticket sound) const {
+  if (pulse_ == nullptr) return 0;
+  const auto lead = static_cast<std::int64_t>(kLeadSeconds * SampleRate());
+  return std::max<std::int64_t>(0, feed_->FirstSample(sound) - lead - pulse_->HeardPosition());
 }
 
 void SDLCALL SdlAudio::Callback(void* self, Uint8* stream, int bytes) {

@@ -27,6 +27,11 @@ class SdlAudio {
   // closed, and opened again by the next request. (A PulseAudio stream costs nothing
   // while it has nothing to play, and stays.)
   static constexpr double kRestAfterSeconds = 5;
+  // Through PulseAudio a sound counts as started this long before it is heard: the
+  // program runs this far ahead of the ear, and the server holds this much more than the
+  // sound playing, against being held up. (An SDL device renders a sound just before it
+  // plays it, and counts it as started when it is rendered.)
+  static constexpr double kLeadSeconds = 0.050;
   // Set to "sdl" to play through SDL's device even where a PulseAudio server runs.
   static constexpr const char* kOutputVariable = "KEYFOX_AUDIO";
 
@@ -45,9 +50,9 @@ class SdlAudio {
 
   // Queues a tone (hz > 0) or a silence after the sound queued before it.
   ToneFeed::Ticket Queue(double hz, double ticks);
-  // Whether the sound's first sample has been rendered.
+  // Whether the sound has started (see kLeadSeconds).
   bool Started(ToneFeed::Ticket sound);
-  // About how long until the sound's first sample is rendered (0 when it may be any moment).
+  // About how long until it starts (0 when it may be any moment).
   double SecondsBeforeStart(ToneFeed::Ticket sound);
 
   // Closes an SDL device when it has played nothing but silence for kRestAfterSeconds.
@@ -63,6 +68,8 @@ class SdlAudio {
   // From now on time is kept by the clock, continuing the timeline where it is.
   void KeepTimeByClock(const char* why);
   void CheckOutput();
+  // Of a sound rendered: how far it still is from being heard within kLeadSeconds.
+  std::int64_t SamplesBeforeHeardSoon(ToneFeed::Ticket sound) const;
 
   std::unique_ptr<ToneFeed> feed_;
   std::unique_ptr<PulseOutput> pulse_;

@@ -142,10 +142,10 @@ void SdlHost::Idle() {
 void SdlHost::Play(double hz, double ticks) {
   if (StopForClose()) return;
   const ToneFeed::Ticket sound = audio_.Queue(hz, ticks);
-  // The call returns when the sound's first sample is rendered; until then the window
-  // stays alive and shows what the program drew. The audio thread does not wake this
-  // wait (waking it would take locks the program's thread may hold): it ends when the
-  // rendering should have got there, or a millisecond on, and looks again.
+  // The call returns when the sound has started (SdlAudio::Started); until then the
+  // window stays alive and shows what the program drew. The audio thread does not wake
+  // this wait (waking it would take locks the program's thread may hold): it ends when
+  // the sound should have started, or a millisecond on, and looks again.
   while (!audio_.Started(sound)) {
     PresentIfDue();
     const double now = Seconds();
