@@ -15,5 +15,6 @@ total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
 failed=$(sed -n 's/.*, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n 1)
 
 bash "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
-# ctest has stopped the script already if anything failed; the desktop test adds one.
-echo "all: $((total - failed + 1)) passed, ${failed} failed"
+bash "$repo/tests/e2e/pulse_sound_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
+# ctest has stopped the script already if anything failed; the two desktop tests add two.
+echo "all: $((total - failed + 2)) passed, ${failed} failed"
