@@ -1,8 +1,19 @@
-// Measures the desktop's real audio path: how long from a tone request to the audio
-// callback that writes the tone's first sample, over 200 requests made at random moments
-// while the device plays silence, and the size of the device's buffer. It uses SDL's
-// own driver choice; where there is no sound device run it with SDL_AUDIODRIVER=dummy
-// or SDL_AUDIODRIVER=disk.
+// Measures the desktop's audio path inside the program: how long from a tone request to
+// its start (for an SDL device, the callback that renders its first sample; through
+// PulseAudio, its being written whole to the server), over 200 requests made at random
+// moments, and for the first request after a long silence (after which an SDL device has
+// rested). It uses the program's own choice of output: its PulseAudio stream where a
+// server runs, else SDL's driver (KEYFOX_AUDIO=sdl forces SDL's). Where there is no sound
+// device run it with SDL_AUDIODRIVER=dummy or SDL_AUDIODRIVER=disk.
+//
+// Through SDL's PulseAudio driver on a server whose only sink is a null sink, worst cases
+// of 1 to 2 s are no fault of this bench: a null sink without streams works in blocks of
+// two seconds, and a stream that connects meanwhile is not asked for its first samples
+// before the rest of that block has passed (once it waited 2.00 s after every reopening).
+// That hits the bench's first requests after it opens the device, and any reopening after
+// a rest, the program's too. With a recorder on the sink's monitor keeping the sink busy
+// it mostly goes. Keyfox's own stream stays connected, so the sink never falls back to
+// such blocks while the program runs.
 
 #include <SDL.h>
 

@@ -32,6 +32,9 @@ std::int64_t NowNanoseconds() {
 std::unique_ptr<PulseOutput> PulseOutput::Open(ToneFeed& feed, std::string& error) {
   std::unique_ptr<PulseOutput> output(new PulseOutput(feed));
   if (!output->Connect(error)) return nullptr;
+  // Where the feeding thread may not raise itself, SDL asks RealtimeKit: for real-time
+  // scheduling with this hint (a choice of the user's in the environment comes first).
+  SDL_SetHintWithPriority(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1", SDL_HINT_DEFAULT);
   std::promise<void> raised;
   std::future<void> done = raised.get_future();
   output->thread_ = std::thread([raw = output.get(), &raised] { raw->Run(raised); });
@@ -134,14 +137,16 @@ std::string PulseOutput::Describe() const {
 
 void PulseOutput::RaisePriority() {
   // Real-time, as the server's own threads: the busy programs of a desktop, at normal
-  // priority, then never hold the feeding up. A normal user gets it from RealtimeKit,
-  // which SDL asks; failing that a raised nice level, failing that none.
+  // priority, then never hold the feeding up. A normal user gets it from RealtimeKit;
+  // failing that a raised nice level, failing that none.
   sched_param param{};
   param.sched_priority = kRealtimePriority;
   if (pthread_setschedparam(pthread_self(), SCHED_RR | SCHED_RESET_ON_FORK, &param) == 0) {
     priority_ = "at real-time priority";
   } else if (SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL) == 0) {
-    priority_ = "raised through SDL";
+    priority_ = "at real-time priority from RealtimeKit";
+  } else if (SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH) == 0) {
+    priority_ = "at a raised nice level";
   }
 }
 
