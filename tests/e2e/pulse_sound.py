@@ -27,6 +27,7 @@ when a period is off by more than a millisecond, or when something did not run.
 
 import argparse
 import array
+import bisect
 import ctypes
 import os
 import random
@@ -169,9 +170,12 @@ class Keyboard:
 class Recorder:
     """parec on the null sink's monitor, read on a thread that notes when each piece came.
 
-    The sink passes its samples to the monitor as it plays them, so the earliest arrival
-    over the run, taken against the sample count, ties the stream to the monotonic clock:
-    played(sample) = origin + sample / RATE. Later arrivals only waited longer to be read."""
+    The sink passes its samples to the monitor as it plays them, so the earliest arrivals,
+    taken against the sample count, tie the stream to the monotonic clock:
+    played(sample) = origin + sample / RATE; later arrivals only waited longer to be read.
+    The tie does not hold for a whole run: when a stream starts again after running dry
+    the sink rewrites what it had mixed ahead, and the monitor then passes on a few samples
+    twice (or misses some). So each sending is tied by the arrivals that follow its key."""
 
     def __init__(self, procs, server, work):
         self.parec = procs.start(["parec", "--server", server, "--device", "keyfox_test.monitor", "--raw",
@@ -179,6 +183,8 @@ class Recorder:
                                  stdout=subprocess.PIPE, stderr=open(os.path.join(work, "parec.log"), "w"))
         self.data = bytearray()
         self.origin = None
+        self.arrivals = array.array("d")  # when each piece came, and the origin it gives
+        self.origins = array.array("d")
         self.last_sound = -1  # index of the last non-zero sample so far
         self.lock = threading.Lock()
         self.thread = threading.Thread(target=self._read, daemon=True)
@@ -197,6 +203,8 @@ class Recorder:
                 origin = arrived - first / RATE
                 if self.origin is None or origin < self.origin:
                     self.origin = origin
+                self.arrivals.append(arrived)
+                self.origins.append(origin)
                 loud = len(piece.rstrip(b"\0"))
                 if loud:
                     self.last_sound = (len(self.data) - len(piece) + loud - 1) // 4
@@ -210,8 +218,12 @@ class Recorder:
         with self.lock:
             return (len(self.data) // 4 - 1 - self.last_sound) / RATE
 
-    def sample_at(self, moment):
-        return (moment - self.origin) * RATE
+    def origin_after(self, moment):
+        """The origin that holds for a sending whose key was pressed at `moment`: from the
+        pieces of the second after the stream has started again."""
+        low = bisect.bisect_left(self.arrivals, moment + 0.1)
+        high = bisect.bisect_left(self.arrivals, moment + 1.1)
+        return min(self.origins[low:high]) if high > low else self.origin
 
     def stop(self):
         self.parec.terminate()
@@ -328,9 +340,11 @@ def compare(sending, expected):
     sending.missing = len(expected) - j
 
 
-def split_into_sendings(samples, origin, sendings):
+def split_into_sendings(samples, recorder, sendings):
     tones = e2e_tool.find_tones(samples, RATE)
-    starts = [(s.key_time - origin) * RATE for s in sendings] + [float("inf")]
+    for s in sendings:
+        s.origin = recorder.origin_after(s.key_time)
+    starts = [(s.key_time - s.origin) * RATE for s in sendings] + [float("inf")]
     k = 0
     for first, end in tones:
         while k + 1 < len(sendings) and first >= starts[k + 1]:
@@ -339,7 +353,7 @@ def split_into_sendings(samples, origin, sendings):
             sendings[k].tones.append((first, end))
     for s in sendings:
         if s.tones:
-            s.latency_ms = 1000 * (origin + s.tones[0][0] / RATE - s.key_time)
+            s.latency_ms = 1000 * (s.origin + s.tones[0][0] / RATE - s.key_time)
 
 
 # --------------------------------------------------------------------- the run
@@ -455,7 +469,7 @@ def run(args, work, procs):
     expected = None
     clock = clock_text[:-2]
     hh, mm, ss = (int(x) for x in clock.split(":"))
-    split_into_sendings(samples, recorder.origin, sendings)
+    split_into_sendings(samples, recorder, sendings)
     # The draw follows the second of the menu's entry: the one the Space was pressed in,
     # or the next when the program took it late.
     best = None
