@@ -308,12 +308,14 @@ class Sending:
 
 
 def compare(sending, expected):
-    """Follows the sending's tones along the expected ones. A tone that ends early was cut
-    by a hole and goes on in the next piece; a tone or gap that comes out longer than it
-    should was stretched by one (a hole shorter than the tone finder's bridge, or one in a
-    silence)."""
-    j, tone_start, previous_end, cut, previous_piece_end = 0, None, None, False, None
-    for first, end in sending.tones:
+    """Follows the sending's tones along the expected ones. A tone that ends early was
+    either cut by a hole, and goes on in the next piece, or lost its start (the next tone
+    then follows at the right distance); a tone or gap that comes out longer than it
+    should was stretched by one (a hole shorter than the tone finder's bridge, or one in
+    a silence)."""
+    tones = sending.tones
+    j, tone_start, previous_end, cut = 0, None, None, False
+    for n, (first, end) in enumerate(tones):
         if j >= len(expected):
             sending.note(first, "extra tone", end - first)  # the last ones were cut by holes
             continue
@@ -329,9 +331,13 @@ def compare(sending, expected):
             cut = True
         previous_piece_end = end
         exact_length = expected[j][1] - expected[j][0]
-        if end - tone_start < exact_length - TOLERANCE_SAMPLES:
-            continue  # cut short: the rest of this tone comes after a hole
         error = (end - tone_start) - exact_length
+        if error < -TOLERANCE_SAMPLES:
+            next_gap_fits = (n + 1 < len(tones) and j + 1 < len(expected) and
+                             abs((tones[n + 1][0] - end) - (expected[j + 1][0] - expected[j][1])) <= TOLERANCE_SAMPLES)
+            if not next_gap_fits:
+                continue  # cut short: the rest of this tone comes after a hole
+            sending.note(tone_start, "tone lost its start", -error)
         sending.period_errors.append(abs(error))
         if not cut and error > TOLERANCE_SAMPLES:
             sending.note(first, "tone too long", error)

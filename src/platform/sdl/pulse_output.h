@@ -35,7 +35,7 @@ class PulseOutput {
   // Silence written in front of a sound that follows a silence in which the stream ran
   // dry. The server then rewrites what its sink had already mixed ahead, and a listener
   // to the sink's monitor may have taken some of that already: this is what it loses.
-  static constexpr double kPrerollSeconds = 0.005;
+  static constexpr double kPrerollSeconds = 0.010;
 
   // Connects to the server libpulse finds (PULSE_SERVER, the desktop session's) without
   // starting one; null, with the reason in `error`, when there is none or it fails.

@@ -29,9 +29,11 @@ class SdlAudio {
   static constexpr double kRestAfterSeconds = 5;
   // Through PulseAudio a sound counts as started this long before it is heard: the
   // program runs this far ahead of the ear, and the server holds this much more than the
-  // sound playing, against being held up. (An SDL device renders a sound just before it
-  // plays it, and counts it as started when it is rendered.)
-  static constexpr double kLeadSeconds = 0.050;
+  // sound playing, against the program's thread or the server being held up. With 50 ms
+  // the program's thread, held up by busy programs and a busy X server, still came too
+  // late about twice a minute; with 100 ms a third as often. (An SDL device renders a
+  // sound just before it plays it, and counts it as started when it is rendered.)
+  static constexpr double kLeadSeconds = 0.100;
   // Set to "sdl" to play through SDL's device even where a PulseAudio server runs.
   static constexpr const char* kOutputVariable = "KEYFOX_AUDIO";
 
