@@ -1,13 +1,26 @@
-// Measures the desktop's real audio path: how long from a tone request to the audio
-// callback that writes the tone's first sample, over 200 requests made at random moments
-// while the device plays silence, and the size of the device's buffer. It uses SDL's
-// own driver choice; where there is no sound device run it with SDL_AUDIODRIVER=dummy
-// or SDL_AUDIODRIVER=disk.
+// Measures the desktop's audio path inside the program: how long from a tone request to
+// its start (for an SDL device, the callback that renders its first sample; through
+// PulseAudio, its being written whole to the server), over 200 requests made at random
+// moments, and for the first request after a long silence (after which an SDL device has
+// rested). It uses the program's own choice of output: its PulseAudio stream where a
+// server runs, else SDL's driver (KEYFOX_AUDIO=sdl forces SDL's). Where there is no sound
+// device run it with SDL_AUDIODRIVER=dummy or SDL_AUDIODRIVER=disk.
+//
+// Through SDL's PulseAudio driver on a server whose only sink is a null sink, worst cases
+// of 1 to 2 s are no fault of this bench: a null sink without streams works in blocks of
+// two seconds, and a stream that connects meanwhile is not asked for its first samples
+// before the rest of that block has passed (once it waited 2.00 s after every reopening).
+// That hits the bench's first requests after it opens the device, and any reopening after
+// a rest, the program's too. With a recorder on the sink's monitor keeping the sink busy
+// it mostly goes. Keyfox's own stream stays connected, so the sink never falls back to
+// such blocks while the program runs.
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <cstdio>
 #include <vector>
 
@@ -25,14 +38,14 @@ double Milliseconds(std::uint64_t counts) {
 }
 
 // Requests a short tone and waits for its start; the time from the request to the
-// callback that wrote its first sample, in milliseconds.
+// rendering of its first sample (seen within a tenth of a millisecond), in milliseconds.
 double OneRequest(keyfox::SdlAudio& audio) {
   const std::uint64_t requested = SDL_GetPerformanceCounter();
-  const keyfox::SoundSpan tone = audio.Queue(1100, kToneTicks);
-  while (!audio.Started(tone)) SDL_Delay(1);
-  const double latency = Milliseconds(audio.StartCounter() - requested);
-  // Let the tone end, so the next request finds the device playing silence.
-  while (audio.SecondsUntil(tone.end) > 0) SDL_Delay(1);
+  const keyfox::ToneFeed::Ticket tone = audio.Queue(1100, kToneTicks);
+  while (!audio.Started(tone)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  const double latency = Milliseconds(SDL_GetPerformanceCounter() - requested);
+  // Let the tone end, so the next request finds nothing queued.
+  SDL_Delay(static_cast<Uint32>(1000 * kToneTicks / keyfox::kTicksPerSecond) + 20);
   return latency;
 }
 
@@ -50,9 +63,7 @@ int main() {
     std::printf("no audio device: nothing to measure (try SDL_AUDIODRIVER=dummy)\n");
     return 1;
   }
-  std::printf("audio device: %s\n", audio.Describe().c_str());
-  std::printf("device buffer: %d frames = %.2f ms   (target for request to device: under 10 ms)\n",
-              audio.BufferFrames(), 1000.0 * audio.BufferFrames() / audio.SampleRate());
+  std::printf("audio output: %s\n", audio.Describe().c_str());
 
   std::vector<double> latencies;
   std::uint32_t random = 2024;
@@ -62,17 +73,17 @@ int main() {
     SDL_Delay(1 + (random >> 16) % 7);
     latencies.push_back(OneRequest(audio));
   }
-  PrintFigures("request to first sample written", latencies);
+  PrintFigures("request to first sample rendered", latencies);
 
-  // After kRestAfterSeconds of silence the device is closed; the next request opens it.
-  std::vector<double> reopened;
+  // After a long silence an SDL device has rested (closed), and the request opens it again.
+  std::vector<double> afterSilence;
   for (int i = 0; i < kReopenings; ++i) {
-    while (!audio.Resting()) {
+    for (int waited_ms = 0; waited_ms < 1000 * (keyfox::SdlAudio::kRestAfterSeconds + 1); waited_ms += 100) {
       SDL_Delay(100);
       audio.RestWhenQuiet();
     }
-    reopened.push_back(OneRequest(audio));
+    afterSilence.push_back(OneRequest(audio));
   }
-  PrintFigures("first request after a rest (device opened again)", reopened);
+  PrintFigures("first request after a long silence", afterSilence);
   return 0;
 }

@@ -29,4 +29,4 @@ ensure_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libcups2-dev)
+BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpulse-dev libcups2-dev)

@@ -27,14 +27,18 @@ elif ((ctest_status != 0 && failed == 0)); then
 fi
 passed=$((total - failed - skipped))
 
-# The desktop test exits 0 when it passed and 77 when it could not run.
-desktop_status=0
-bash "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim" || desktop_status=$?
-case $desktop_status in
-  0) passed=$((passed + 1)) ;;
-  77) skipped=$((skipped + 1)) ;;
-  *) failed=$((failed + 1)) ;;
-esac
+# Each script test exits 0 when it passed and 77 when it could not run here.
+run_script_test() {
+  local status=0
+  bash "$@" || status=$?
+  case $status in
+    0) passed=$((passed + 1)) ;;
+    77) skipped=$((skipped + 1)) ;;
+    *) failed=$((failed + 1)) ;;
+  esac
+}
+run_script_test "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
+run_script_test "$repo/tests/e2e/pulse_sound_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 
 summary="all: $passed passed, $failed failed"
 ((skipped == 0)) || summary+=", $skipped skipped"

@@ -2,26 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <span>
 
 namespace keyfox {
 namespace {
-
-// Holds the device lock, which the callback holds while it runs, for one scope.
-class DeviceLock {
- public:
-  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
-    if (device_ != 0) SDL_LockAudioDevice(device_);
-  }
-  ~DeviceLock() {
-    if (device_ != 0) SDL_UnlockAudioDevice(device_);
-  }
-  DeviceLock(const DeviceLock&) = delete;
-  DeviceLock& operator=(const DeviceLock&) = delete;
-
- private:
-  SDL_AudioDeviceID device_;
-};
 
 const char* FormatName(SDL_AudioFormat format) {
   switch (format) {
@@ -33,18 +20,29 @@ const char* FormatName(SDL_AudioFormat format) {
   }
 }
 
-}  // namespace
-
-SdlAudio::SdlAudio(std::uint32_t startEvent) : startEvent_(startEvent) {
-  hasDevice_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenDevice();
-  if (!hasDevice_) {
-    std::cerr << "keyfox: no sound (" << SDL_GetError() << "); running without sound\n";
-    synth_.emplace(rate_);
-    clockOrigin_ = SDL_GetPerformanceCounter();
-  }
+// Whether the user's choice of SDL audio driver leaves room for a PulseAudio server.
+bool PulseWanted() {
+  const char* output = std::getenv(SdlAudio::kOutputVariable);
+  if (output != nullptr && std::strcmp(output, "sdl") == 0) return false;
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  return driver == nullptr || *driver == '\0' || std::strcmp(driver, "pulseaudio") == 0 ||
+         std::strcmp(driver, "pulse") == 0;
 }
 
-bool SdlAudio::OpenDevice() {
+}  // namespace
+
+SdlAudio::SdlAudio() : feed_(std::make_unique<ToneFeed>(kPreferredRate)) {
+  std::string pulseError;
+  if (PulseWanted()) {
+    pulse_ = PulseOutput::Open(*feed_, pulseError);
+    if (pulse_ != nullptr) return;
+  }
+  sdlAudioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  sdlDevice_ = sdlAudioStarted_ && OpenSdlDevice();
+  if (!sdlDevice_) KeepTimeByClock(SDL_GetError());
+}
+
+bool SdlAudio::OpenSdlDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = kPreferredRate;
   wanted.format = AUDIO_F32SYS;
@@ -58,33 +56,37 @@ bool SdlAudio::OpenDevice() {
   if (device_ == 0) return false;
   // A device opened again after a rest may be another one: the timeline starts afresh,
   // which is safe because nothing is queued during a rest.
-  if (!synth_ || rate_ != spec_.freq) {
-    rate_ = spec_.freq;
-    synth_.emplace(rate_);
-  }
-  bufferFrames_ = spec_.samples;
+  if (feed_->SampleRate() != spec_.freq) feed_ = std::make_unique<ToneFeed>(spec_.freq);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
+void SdlAudio::KeepTimeByClock(const char* why) {
+  std::cerr << "keyfox: no sound (" << why << "); running without sound\n";
+  pulse_.reset();  // its thread has stopped: the feed is this thread's from here on
+  sdlDevice_ = false;
+  byClock_ = true;
+  const double seconds = static_cast<double>(feed_->Position()) / SampleRate();
+  clockOrigin_ = SDL_GetPerformanceCounter() -
+                 static_cast<std::uint64_t>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+}
+
 void SdlAudio::RestWhenQuiet() {
-  if (device_ == 0) return;
-  {
-    DeviceLock lock(device_);
-    const std::int64_t quietSamples = synth_->Position() - synth_->QueuedEnd();
-    if (quietSamples < static_cast<std::int64_t>(kRestAfterSeconds * rate_)) return;
-  }
+  if (!sdlDevice_ || device_ == 0) return;
+  if (feed_->QuietSamples() < static_cast<std::int64_t>(kRestAfterSeconds * feed_->SampleRate())) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
 }
 
 SdlAudio::~SdlAudio() {
+  pulse_.reset();
   if (device_ != 0) SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (sdlAudioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::string SdlAudio::Describe() const {
-  if (!hasDevice_) return "none (timed by the clock at " + std::to_string(rate_) + " Hz)";
+  if (pulse_ != nullptr) return pulse_->Describe();
+  if (!sdlDevice_) return "none (timed by the clock at " + std::to_string(SampleRate()) + " Hz)";
   const char* driver = SDL_GetCurrentAudioDriver();
   return std::string(driver != nullptr ? driver : "?") + " " + std::to_string(spec_.freq) + " Hz " +
          FormatName(spec_.format) + " " + std::to_string(spec_.channels) + " ch " + std::to_string(spec_.samples) +
@@ -92,58 +94,49 @@ std::string SdlAudio::Describe() const {
 }
 
 void SdlAudio::FollowClock() {
-  if (hasDevice_) return;
   const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - clockOrigin_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
-  const auto sample = static_cast<std::int64_t>(std::floor(seconds * rate_));
-  synth_->Skip(sample - synth_->Position());
+  const auto sample = static_cast<std::int64_t>(std::floor(seconds * SampleRate()));
+  feed_->TakeQueued();
+  feed_->Skip(sample - feed_->Position());
 }
 
-SoundSpan SdlAudio::Queue(double hz, double ticks) {
-  if (Resting() && !OpenDevice()) {
-    // The device went away during the rest: keep time with the clock from here on.
-    std::cerr << "keyfox: sound device lost (" << SDL_GetError() << "); running without sound\n";
-    hasDevice_ = false;
-    synth_.emplace(rate_);
-    clockOrigin_ = SDL_GetPerformanceCounter();
-  }
-  DeviceLock lock(device_);
-  FollowClock();
-  const SoundSpan span = synth_->Queue(hz, ticks);
-  awaited_ = span;
-  return span;
+void SdlAudio::CheckOutput() {
+  if (pulse_ != nullptr && pulse_->Failed()) KeepTimeByClock("the PulseAudio server went away");
+  if (Resting() && !OpenSdlDevice()) KeepTimeByClock(SDL_GetError());  // the device went away during the rest
 }
 
-bool SdlAudio::Started(const SoundSpan& sound) {
-  DeviceLock lock(device_);
-  FollowClock();
-  return synth_->Started(sound);
+ToneFeed::Ticket SdlAudio::Queue(double hz, double ticks) {
+  CheckOutput();
+  const ToneFeed::Ticket ticket = feed_->Queue(hz, ticks);
+  if (pulse_ != nullptr) pulse_->Wake();
+  if (byClock_) FollowClock();
+  return ticket;
 }
 
-double SdlAudio::SecondsUntil(std::int64_t sample) {
-  DeviceLock lock(device_);
-  FollowClock();
-  return static_cast<double>(std::max<std::int64_t>(0, sample - synth_->Position())) / rate_;
+bool SdlAudio::Started(ToneFeed::Ticket sound) {
+  CheckOutput();
+  if (byClock_) FollowClock();
+  return feed_->Started(sound) && SamplesBeforeHeardSoon(sound) == 0;
+}
+
+double SdlAudio::SecondsBeforeStart(ToneFeed::Ticket sound) {
+  if (byClock_) FollowClock();
+  const std::int64_t samples = feed_->Started(sound) ? SamplesBeforeHeardSoon(sound) : feed_->SamplesBeforeStart(sound);
+  return static_cast<double>(samples) / SampleRate();
+}
+
+std::int64_t SdlAudio::SamplesBeforeHeardSoon(ToneFeed::Ticket sound) const {
+  if (pulse_ == nullptr) return 0;
+  const auto lead = static_cast<std::int64_t>(kLeadSeconds * SampleRate());
+  return std::max<std::int64_t>(0, feed_->FirstSample(sound) - lead - pulse_->HeardPosition());
 }
 
 void SDLCALL SdlAudio::Callback(void* self, Uint8* stream, int bytes) {
   auto& audio = *static_cast<SdlAudio*>(self);
-  audio.Fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * audio.spec_.channels));
-}
-
-void SdlAudio::Fill(float* out, int frames) {
-  const std::uint64_t now = SDL_GetPerformanceCounter();
   // Mono is asked for and not allowed to change, so one float is one frame.
-  synth_->Render(std::span<float>(out, static_cast<std::size_t>(frames)));
-  if (awaited_ && synth_->Started(*awaited_)) {
-    awaited_.reset();
-    startCounter_.store(now);
-    if (startEvent_ != 0) {
-      SDL_Event event{};
-      event.type = startEvent_;
-      SDL_PushEvent(&event);
-    }
-  }
+  audio.feed_->TakeQueued();
+  audio.feed_->Render(std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
 }
 
 }  // namespace keyfox

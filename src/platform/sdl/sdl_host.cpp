@@ -21,14 +21,11 @@ constexpr double kFrameInterval = 1 / kRefreshHz;
 // keys in a loop, right after each wait too. Within this time of the last fetch it gets what
 // SDL already holds; a key pressed meanwhile comes with the next fetch, a millisecond later.
 constexpr double kShortestEventFetchInterval = 0.001;
+// A wait for a sound's start looks again at least this often.
+constexpr double kShortestSoundWait = 0.001;
 
 // Set to see on standard error which audio device and sample format Keyfox plays on.
 constexpr const char* kAudioInfoVariable = "KEYFOX_AUDIO_INFO";
-
-std::uint32_t RegisterSoundStartedEvent() {
-  const Uint32 type = SDL_RegisterEvents(1);
-  return type == static_cast<Uint32>(-1) ? 0 : type;
-}
 
 }  // namespace
 
@@ -52,7 +49,11 @@ SdlHost::SdlVideo::SdlVideo() {
 SdlHost::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 SdlHost::SdlHost()
-    : origin_(SDL_GetPerformanceCounter()), soundStartedEvent_(RegisterSoundStartedEvent()), audio_(soundStartedEvent_) {
+    : origin_(SDL_GetPerformanceCounter()) {
+  // The program's thread queues each sound while the one before it plays, and answers
+  // keys: raised a little (a nice level, from RealtimeKit for a normal user), other
+  // busy programs hold it up less. Where that is not allowed it runs as it is.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
   if (std::getenv(kAudioInfoVariable) != nullptr) std::cerr << "keyfox: audio " << audio_.Describe() << '\n';
 }
 
@@ -85,7 +86,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       for (const Key key : KeysFromText(event.text.text)) keys_.push_back(key);
       break;
-    default: break;  // the sound-started wake-up needs no handling
+    default: break;
   }
 }
 
@@ -140,16 +141,15 @@ void SdlHost::Idle() {
 
 void SdlHost::Play(double hz, double ticks) {
   if (StopForClose()) return;
-  const SoundSpan sound = audio_.Queue(hz, ticks);
-  // The call returns when the sound's first sample is written; until then the window
-  // stays alive and shows what the program drew.
+  const ToneFeed::Ticket sound = audio_.Queue(hz, ticks);
+  // The call returns when the sound has started (SdlAudio::Started); until then the
+  // window stays alive and shows what the program drew. The audio thread does not wake
+  // this wait (waking it would take locks the program's thread may hold): it ends when
+  // the sound should have started, or a millisecond on, and looks again.
   while (!audio_.Started(sound)) {
     PresentIfDue();
     const double now = Seconds();
-    // With a device the callback wakes this wait as it writes the first sample; the
-    // timeout, a buffer later, is only a safety net.
-    const double margin = audio_.HasDevice() ? static_cast<double>(audio_.BufferFrames()) / audio_.SampleRate() : 0;
-    const double start = now + audio_.SecondsUntil(std::min(sound.first + 1, sound.end)) + margin;
+    const double start = now + std::max(kShortestSoundWait, audio_.SecondsBeforeStart(sound));
     WaitUntil(std::min(start, presenter_.NextChangeAfter(now)));
     if (StopForClose()) return;
   }

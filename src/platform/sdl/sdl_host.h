@@ -77,7 +77,6 @@ class SdlHost final : public Host {
   SdlVideo video_;
   std::uint64_t origin_;
   Presenter presenter_;
-  std::uint32_t soundStartedEvent_;
   SdlAudio audio_;
   CupsPrinter printer_;
   std::deque<Key> keys_;
