@@ -34,6 +34,8 @@ class ToneFeed {
   Ticket Queue(double hz, double ticks);
   // Whether the sound's first sample has been rendered (an empty sound: reached).
   bool Started(Ticket ticket) const { return started_.load(std::memory_order_acquire) >= ticket.number; }
+  // How many sounds have had their first sample rendered.
+  std::uint64_t StartedCount() const { return started_.load(std::memory_order_acquire); }
   // Samples the renderer still has to render before the sound starts; 0 when it has
   // started or is not on the timeline yet (the renderer takes it at its next turn).
   std::int64_t SamplesBeforeStart(Ticket ticket) const;

@@ -136,7 +136,10 @@ void SDLCALL SdlAudio::Callback(void* self, Uint8* stream, int bytes) {
   auto& audio = *static_cast<SdlAudio*>(self);
   // Mono is asked for and not allowed to change, so one float is one frame.
   audio.feed_->TakeQueued();
+  const std::uint64_t startedBefore = audio.feed_->StartedCount();
   audio.feed_->Render(std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
+  if (audio.feed_->StartedCount() != startedBefore)
+    audio.startCounter_.store(SDL_GetPerformanceCounter(), std::memory_order_release);
 }
 
 }  // namespace keyfox

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,12 @@ class SdlAudio {
   // About how long until it starts (0 when it may be any moment).
   double SecondsBeforeStart(ToneFeed::Ticket sound);
 
+  // For measuring how soon a request is heard through an SDL device:
+  // SDL_GetPerformanceCounter() in the callback that rendered the first sample of the
+  // sound that started last, and the device's frames per callback.
+  std::uint64_t StartCounter() const { return startCounter_.load(std::memory_order_acquire); }
+  int BufferFrames() const { return spec_.samples; }
+
   // Closes an SDL device when it has played nothing but silence for kRestAfterSeconds.
   void RestWhenQuiet();
   bool Resting() const { return sdlDevice_ && device_ == 0; }
@@ -81,6 +88,7 @@ class SdlAudio {
   SDL_AudioSpec spec_{};
   bool byClock_ = false;
   std::uint64_t clockOrigin_ = 0;
+  std::atomic<std::uint64_t> startCounter_{0};
 };
 
 }  // namespace keyfox
