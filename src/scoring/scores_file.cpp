@@ -1,5 +1,6 @@
 #include "scoring/scores_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 
@@ -25,6 +26,9 @@ constexpr std::size_t kSecondsAt = 27;
 constexpr std::size_t kMissedAt = 31;
 constexpr std::size_t kDateSize = 8;
 constexpr std::size_t kTimeSize = 5;
+
+// Records read at once: one read of 72 kB rather than a thousand small ones.
+constexpr std::uint64_t kRecordsPerRead = 1024;
 
 void PutText(ScoreRecordBytes& bytes, std::size_t at, std::string_view text, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) bytes[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
@@ -90,16 +94,26 @@ std::uint64_t AppendOffset(std::uint64_t fileLength) {
   return (recordNumber - 1) * kScoreRecordSize;
 }
 
-std::vector<ScoreRecord> ReadScoreRecords() {
+void ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit) {
   const RecordFile file(kScoresFileName);
-  const double count = ScoreRecordCount(file.Length());
-  std::vector<ScoreRecord> records;
-  ScoreRecordBytes bytes{};
-  for (std::uint64_t number = 1; static_cast<double>(number) <= count; ++number) {
-    // The file may have shrunk since its length was taken; a short read ends the listing.
-    if (file.ReadAt((number - 1) * kScoreRecordSize, bytes) < kScoreRecordSize) break;
-    records.push_back(DecodeScoreRecord(bytes));
+  // The whole records; a shorter tail is never read as one.
+  const auto count = static_cast<std::uint64_t>(ScoreRecordCount(file.Length()));
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(count, kRecordsPerRead) * kScoreRecordSize));
+  for (std::uint64_t first = 0; first < count; first += kRecordsPerRead) {
+    const std::uint64_t wanted = std::min(kRecordsPerRead, count - first);
+    const std::size_t got =
+        file.ReadAt(first * kScoreRecordSize, std::span(block.data(), static_cast<std::size_t>(wanted * kScoreRecordSize)));
+    for (std::size_t at = 0; at + kScoreRecordSize <= got; at += kScoreRecordSize) {
+      visit(DecodeScoreRecord(std::span<const std::uint8_t, kScoreRecordSize>(block.data() + at, kScoreRecordSize)));
+    }
+    // The file may have shrunk since its length was taken; a short read ends the visit.
+    if (got < wanted * kScoreRecordSize) break;
   }
+}
+
+std::vector<ScoreRecord> ReadScoreRecords() {
+  std::vector<ScoreRecord> records;
+  ForEachScoreRecord([&records](const ScoreRecord& record) { records.push_back(record); });
   return records;
 }
 

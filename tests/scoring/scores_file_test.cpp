@@ -149,6 +149,32 @@ TEST_F(ScoresFileOnDisk, TenthRecordIsWrittenAtOffset648) {
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].score, static_cast<int>(i) + 1);
 }
 
+TEST_F(ScoresFileOnDisk, EveryWholeRecordIsVisitedOnceInFileOrderAcrossReadBlocks) {
+  // More records than one read takes, and a tail shorter than a record.
+  std::string bytes;
+  for (std::int32_t n = 1; n <= 2100; ++n) bytes += RecordBytes(RecordWithScore(static_cast<std::int16_t>(n % 7), n));
+  folder.Write("Scores", bytes + "tail");
+  std::int32_t expected = 0;
+  ForEachScoreRecord([&](const ScoreRecord& record) {
+    ++expected;
+    ASSERT_EQ(record.score, expected);
+    ASSERT_EQ(record.lesson, expected % 7);
+  });
+  EXPECT_EQ(expected, 2100);
+  EXPECT_EQ(Scores(), bytes + "tail");  // reading changes nothing
+}
+
+TEST_F(ScoresFileOnDisk, AFileThatShrinksDuringTheVisitEndsItAtItsNewEnd) {
+  std::string bytes;
+  for (std::int32_t n = 1; n <= 3000; ++n) bytes += RecordBytes(RecordWithScore(5, n));
+  folder.Write("Scores", bytes);
+  int visited = 0;
+  ForEachScoreRecord([&](const ScoreRecord&) {
+    if (++visited == 10) std::filesystem::resize_file(folder.Path() / "Scores", 1500 * kScoreRecordSize + 30);
+  });
+  EXPECT_EQ(visited, 1500);
+}
+
 TEST_F(ScoresFileOnDisk, A150ByteFileReadsTwoRecordsAndGetsItsNextOneAtOffset144) {
   const std::string two = RecordBytes(RecordWithScore(5, 1)) + RecordBytes(RecordWithScore(5, 2));
   folder.Write("Scores", two + "tail!!");
