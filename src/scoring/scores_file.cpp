@@ -38,11 +38,14 @@ std::string GetText(std::span<const std::uint8_t, kScoreRecordSize> bytes, std::
   return std::string(reinterpret_cast<const char*>(bytes.data() + at), size);
 }
 
-// The digits of the value with the format's decimals, and the format's width.
-std::string FixedDigits(double value, int decimals) {
-  const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+// The digits of the value with the format's decimals. A whole-number format shows the
+// whole number; a decimal one rounds the value as its printed form reads (0.175 shows as
+// 0.18 although the single-precision value is 0.17499999).
+std::string FormatDigits(double value, int decimals) {
+  if (decimals > 0) return RoundedDecimals(value, decimals);
+  const int length = std::snprintf(nullptr, 0, "%.0f", value);
   std::string digits(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(digits.data(), digits.size(), "%.*f", decimals, value);
+  std::snprintf(digits.data(), digits.size(), "%.0f", value);
   digits.pop_back();
   return digits;
 }
@@ -134,7 +137,7 @@ ScoreRecord AppendScore(Keyfox& k) {
 std::string FormatNumber(double value, std::string_view format) {
   const auto point = format.find('.');
   const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
-  std::string digits = FixedDigits(value, decimals);
+  const std::string digits = FormatDigits(value, decimals);
   if (digits.size() > format.size()) return "%" + digits;
   return std::string(format.size() - digits.size(), ' ') + digits;
 }
