@@ -43,6 +43,10 @@ SCREEN_ROWS, SCREEN_COLS = 25, 80
 DRAIN_EVERY = 25
 RESTART = "# restart"
 
+# What fails a run when keyfox-sim writes it on standard error: a sanitizer's report, and
+# error 51, an exception the program did not expect.
+REPORT = re.compile(r"Sanitizer|runtime error:|keyfox: error 51:")
+
 RECORD_SIZE = 72
 SETTINGS_RANGES = {"WPM": (5, 50), "TONE": (400, 5000), "DELAY": (1, 50)}
 
@@ -204,6 +208,7 @@ class Runner:
         self.process = subprocess.Popen([sim], cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=self.stderr)
         self.buffer = b""
+        self.noted = set()
 
     def line(self, deadline):
         while b"\n" not in self.buffer:
@@ -250,16 +255,25 @@ class Runner:
             raise MonkeyFailure(f"keyfox-sim ended with status {status}")
 
     def kill(self):
+        """Ends the runner at once; returns what it wrote on standard error."""
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
         self.stderr.close()
+        with open(self.stderr_path, "rb") as errors:
+            return errors.read().decode("utf-8", errors="replace")
 
     def check_stderr(self):
+        """Fails on a sanitizer's report or an internal error of the program; the program's
+        other messages (the details of an error screen it showed) are only noted."""
         with open(self.stderr_path, "rb") as errors:
             text = errors.read().decode("utf-8", errors="replace")
-        if text.strip():
-            raise MonkeyFailure("keyfox-sim wrote on standard error:\n" + text[-6000:])
+        if REPORT.search(text):
+            raise MonkeyFailure("keyfox-sim reported:\n" + text[-8000:])
+        for line in text.splitlines():
+            if line not in self.noted:
+                self.noted.add(line)
+                print(f"monkey: note: keyfox-sim said: {line}", file=sys.stderr)
 
 
 # ---- the checks -----------------------------------------------------------------------
@@ -379,8 +393,8 @@ class Monkey:
         check_files(self.folder)
 
     def abandon(self):
-        if self.runner is not None:
-            self.runner.kill()
+        """Ends the runner after a failure; returns what it wrote on standard error."""
+        return self.runner.kill() if self.runner is not None else ""
 
 
 def run_seed(monkey, seed, seconds):
@@ -424,8 +438,10 @@ def main():
         else:
             run_seed(monkey, options.seed, options.seconds)
     except MonkeyFailure as failure:
-        monkey.abandon()
+        errors = monkey.abandon()
         print(f"monkey: {what} FAILED after {len(monkey.commands)} commands: {failure}", file=sys.stderr)
+        if errors.strip() and str(failure).find(errors.strip()[-200:]) < 0:
+            print("monkey: keyfox-sim's standard error ends with:\n" + errors[-8000:], file=sys.stderr)
         if not options.replay:
             path = os.path.abspath(os.path.join(options.failures, f"monkey-failure-seed-{options.seed}.txt"))
             with open(path, "w", encoding="utf-8") as listing:
