@@ -65,20 +65,21 @@ class InterruptionPoint {
   int col_ = 1;
 };
 
-// While the space multiplier prompt is open the multiplier reads 0; the score meanwhile
-// uses the value in force before the prompt opened, also if F1 ends the test right then.
-class MultiplierPromptOpen {
+// While a prompt is open its setting reads 0; a test ended meanwhile (F1 works inside the
+// prompts) is recorded with the value in force before the prompt opened.
+class PromptOpen {
  public:
-  explicit MultiplierPromptOpen(SendingSettings& settings) : settings_(settings) {
-    settings_.multiplierBeforePrompt = settings_.spaceMultiplier;
-    settings_.multiplierPromptOpen = true;
+  PromptOpen(SendingSettings& settings, std::int16_t SendingSettings::*setting,
+             SettingBeforePrompt SendingSettings::*before)
+      : before_(settings.*before) {
+    before_ = SettingBeforePrompt{true, settings.*setting};
   }
-  ~MultiplierPromptOpen() { settings_.multiplierPromptOpen = false; }
-  MultiplierPromptOpen(const MultiplierPromptOpen&) = delete;
-  MultiplierPromptOpen& operator=(const MultiplierPromptOpen&) = delete;
+  ~PromptOpen() { before_.open = false; }
+  PromptOpen(const PromptOpen&) = delete;
+  PromptOpen& operator=(const PromptOpen&) = delete;
 
  private:
-  SendingSettings& settings_;
+  SettingBeforePrompt& before_;
 };
 
 enum class OtherKeys { kRestart, kIgnore };
@@ -124,18 +125,24 @@ struct PanelPrompt {
   int lowest;
   int highest;
   std::int16_t SendingSettings::*setting;
+  // Where the value before the prompt is kept, for a setting the record takes from memory;
+  // nullptr for one it takes from the value last stored (the tone).
+  SettingBeforePrompt SendingSettings::*beforePrompt;
   StoredSetting stored;
 };
 
 constexpr PanelPrompt kSpeedPrompt{kF10, kSpeedRow, 71, 60, "ENTER WPM    ", 2, OtherKeys::kRestart,
-                                   kLowestSpeed, kHighestSpeed, &SendingSettings::speed, StoredSetting::kSpeed};
+                                   kLowestSpeed, kHighestSpeed, &SendingSettings::speed, &SendingSettings::speedBeforePrompt,
+                                   StoredSetting::kSpeed};
 // Letters and other keys are passed over in the tone entry; it goes on.
 constexpr PanelPrompt kTonePrompt{kF9, kToneRow, 70, 59, "ENTER TONE  ", 4, OtherKeys::kIgnore,
-                                  kLowestTone, kHighestTone, &SendingSettings::tone, StoredSetting::kTone};
+                                  kLowestTone, kHighestTone, &SendingSettings::tone, nullptr, StoredSetting::kTone};
 
 void RunPanelPrompt(Keyfox& k, const PanelPrompt& prompt) {
   const HeldKeys held(k.traps, {prompt.heldKey});
   InterruptionPoint interrupted(k);
+  std::optional<PromptOpen> promptOpen;
+  if (prompt.beforePrompt != nullptr) promptOpen.emplace(k.settings, prompt.setting, prompt.beforePrompt);
   k.screen.Locate(prompt.row, prompt.panelDigitsColumn);
   k.screen.PrintLine(Blanks(8));
   for (;;) {
@@ -160,7 +167,7 @@ void RunPanelPrompt(Keyfox& k, const PanelPrompt& prompt) {
 void PromptSpaceMultiplier(Keyfox& k) {
   const HeldKeys held(k.traps, {kF10, kF9});
   InterruptionPoint interrupted(k);
-  const MultiplierPromptOpen promptOpen(k.settings);
+  const PromptOpen promptOpen(k.settings, &SendingSettings::spaceMultiplier, &SendingSettings::multiplierBeforePrompt);
   k.screen.Locate(kMultiplierRow, kMultiplierColumn);
   k.screen.PrintLine(Blanks(20));
   std::optional<int> entry;

@@ -1,6 +1,9 @@
 #include "platform/number_format.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace keyfox {
@@ -8,6 +11,52 @@ namespace keyfox {
 std::string PaddedWhole(long long value) {
   const std::string digits = std::to_string(value < 0 ? -value : value);
   return (value < 0 ? "-" : " ") + digits + " ";
+}
+
+namespace {
+
+constexpr int kSignificantDigits = 7;
+
+// Adds 1 to a string of decimal digits ("0199" -> "0200", "99" -> "100").
+void Increment(std::string& digits) {
+  for (auto at = digits.rbegin(); at != digits.rend(); ++at) {
+    if (*at != '9') {
+      ++*at;
+      return;
+    }
+    *at = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+}  // namespace
+
+std::string RoundedDecimals(double value, int decimals) {
+  const float single = static_cast<float>(value);
+  if (!std::isfinite(single)) return std::isnan(single) ? "nan" : single < 0 ? "-inf" : "inf";
+  // d.dddddde+XX: the 7 significant digits and where the point goes.
+  char scientific[32];
+  std::snprintf(scientific, sizeof scientific, "%.*e", kSignificantDigits - 1, static_cast<double>(std::fabs(single)));
+  const std::string mantissa = std::string(1, scientific[0]) + std::string(scientific + 2, kSignificantDigits - 1);
+  const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+  // The value is mantissa x 10^(exponent - 6); the digits wanted are the value x 10^decimals.
+  const int shift = exponent - (kSignificantDigits - 1) + decimals;
+  std::string digits;
+  if (shift >= 0) {
+    digits = mantissa + std::string(static_cast<std::size_t>(shift), '0');
+  } else {
+    const int kept = kSignificantDigits + shift;  // digits left of the cut
+    if (kept >= 0) {
+      digits = mantissa.substr(0, static_cast<std::size_t>(kept));
+      if (mantissa[static_cast<std::size_t>(kept)] >= '5') Increment(digits);
+    }
+  }
+  const auto firstNonZero = digits.find_first_not_of('0');
+  digits = firstNonZero == std::string::npos ? std::string() : digits.substr(firstNonZero);
+  const bool negative = single < 0 && !digits.empty();
+  if (digits.size() < static_cast<std::size_t>(decimals) + 1) digits.insert(0, decimals + 1 - digits.size(), '0');
+  if (decimals > 0) digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+  return (negative ? "-" : "") + digits;
 }
 
 namespace {

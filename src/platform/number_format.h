@@ -19,6 +19,13 @@ std::string PaddedReal(double value);
 // A double-precision value the same way, with at most 16 significant digits.
 std::string PaddedDouble(double value);
 
+// The value with the given number of decimals, as a person reading its padded number would
+// round it: its 7-significant-digit decimal form (single precision, as PaddedReal shows
+// it) is rounded to the decimals, an exact half away from zero. 0.175, held as 0.17499999,
+// gives "0.18"; -0.125 gives "-0.13". At least one digit before the point; no minus sign
+// on a value that rounds to 0; NaN and infinities as "nan", "inf" and "-inf".
+std::string RoundedDecimals(double value, int decimals);
+
 template <std::integral T>
 std::string PaddedNumber(T value) {
   return PaddedWhole(static_cast<long long>(value));

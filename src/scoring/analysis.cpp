@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/number_format.h"
 #include "shell/base/input.h"
@@ -98,10 +97,12 @@ void AddToTotals(LessonTotals& totals, const ScoreRecord& record) {
 
 LessonTotals ListLessonScores(Keyfox& k, int lesson) {
   LessonTotals totals;
-  const std::vector<ScoreRecord> records = ReadScoreRecords();
-  if (records.empty()) return totals;
+  bool anyRecord = false;
   int lines = 0;
-  for (const ScoreRecord& record : records) {
+  // Record by record as the listing needs them: a scores file of any size lists in the
+  // same memory.
+  ForEachScoreRecord([&](const ScoreRecord& record) {
+    anyRecord = true;
     if (record.lesson == lesson) {
       ++lines;
       FormatScoreLine(k, record);
@@ -111,8 +112,8 @@ LessonTotals ListLessonScores(Keyfox& k, int lesson) {
       lines = 0;
       WaitForKey(k);
     }
-  }
-  WaitForKey(k);
+  });
+  if (anyRecord) WaitForKey(k);
   return totals;
 }
 
@@ -127,7 +128,7 @@ void ShowAnalysis(Keyfox& k, const ScoreRecord& record) {
     ShowRunsAndAverages(screen, lesson, totals);
     if (record.score >= totals.highScore) ShowHighScore(screen, lesson, totals);
     ShowMissedCharacters(screen, k.test);
-    ShowTestFigures(screen, record, k.settings.speed);
+    ShowTestFigures(screen, record, SpeedForRecord(k.settings));
   }
   screen.Locate(25, 19);
   screen.SetCursorVisible(true);

@@ -71,7 +71,7 @@ ScoreRecord ComputeScore(Keyfox& k) {
   inputs.wrong = test.wrong;
   inputs.charactersSent = test.charactersSent;
   inputs.elapsedSeconds = test.elapsedTime_s;
-  // While the multiplier prompt is open the setting reads 0; the one in force before counts.
+  // While a prompt is open its setting reads 0; the one in force before counts.
   inputs.spaceMultiplier = SpaceMultiplierForScore(k.settings);
   inputs.displayOn = k.settings.display;
   const ScoreFigures figures = ComputeFigures(inputs);
@@ -83,7 +83,7 @@ ScoreRecord ComputeScore(Keyfox& k) {
   record.time = TimeText(now);
   record.percentCorrect = ToInt16(figures.percentCorrect);
   record.tone = k.settings.storedTone;
-  record.wpm = k.settings.speed;
+  record.wpm = ToInt16(SpeedForRecord(k.settings));
   record.spaceMultiplier = k.settings.storedSpaceMultiplier;
   record.score = figures.score;
   record.secondsPerCharacter = figures.secondsPerCharacter;

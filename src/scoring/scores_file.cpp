@@ -27,6 +27,9 @@ constexpr std::size_t kMissedAt = 31;
 constexpr std::size_t kDateSize = 8;
 constexpr std::size_t kTimeSize = 5;
 
+// Records read at once: one read of 72 kB rather than a thousand small ones.
+constexpr std::uint64_t kRecordsPerRead = 1024;
+
 void PutText(ScoreRecordBytes& bytes, std::size_t at, std::string_view text, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) bytes[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
 }
@@ -35,11 +38,14 @@ std::string GetText(std::span<const std::uint8_t, kScoreRecordSize> bytes, std::
   return std::string(reinterpret_cast<const char*>(bytes.data() + at), size);
 }
 
-// The digits of the value with the format's decimals, and the format's width.
-std::string FixedDigits(double value, int decimals) {
-  const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+// The digits of the value with the format's decimals. A whole-number format shows the
+// whole number; a decimal one rounds the value as its printed form reads (0.175 shows as
+// 0.18 although the single-precision value is 0.17499999).
+std::string FormatDigits(double value, int decimals) {
+  if (decimals > 0) return RoundedDecimals(value, decimals);
+  const int length = std::snprintf(nullptr, 0, "%.0f", value);
   std::string digits(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(digits.data(), digits.size(), "%.*f", decimals, value);
+  std::snprintf(digits.data(), digits.size(), "%.0f", value);
   digits.pop_back();
   return digits;
 }
@@ -91,26 +97,26 @@ std::uint64_t AppendOffset(std::uint64_t fileLength) {
   return (recordNumber - 1) * kScoreRecordSize;
 }
 
-std::vector<ScoreRecord> ReadScoreRecords() {
+void ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit) {
   const RecordFile file(kScoresFileName);
   // The whole records; a shorter tail is never read as one.
   const auto count = static_cast<std::uint64_t>(ScoreRecordCount(file.Length()));
-  std::vector<ScoreRecord> records;
-  records.reserve(static_cast<std::size_t>(count));
-  // Many records per read: a file of thousands lists without a pause.
-  constexpr std::uint64_t kRecordsPerRead = 1024;
-  std::vector<std::uint8_t> chunk(kRecordsPerRead * kScoreRecordSize);
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(count, kRecordsPerRead) * kScoreRecordSize));
   for (std::uint64_t first = 0; first < count; first += kRecordsPerRead) {
     const std::uint64_t wanted = std::min(kRecordsPerRead, count - first);
-    const std::size_t got = file.ReadAt(first * kScoreRecordSize,
-                                        std::span(chunk.data(), static_cast<std::size_t>(wanted * kScoreRecordSize)));
+    const std::size_t got =
+        file.ReadAt(first * kScoreRecordSize, std::span(block.data(), static_cast<std::size_t>(wanted * kScoreRecordSize)));
     for (std::size_t at = 0; at + kScoreRecordSize <= got; at += kScoreRecordSize) {
-      const std::span<const std::uint8_t, kScoreRecordSize> bytes(chunk.data() + at, kScoreRecordSize);
-      records.push_back(DecodeScoreRecord(bytes));
+      visit(DecodeScoreRecord(std::span<const std::uint8_t, kScoreRecordSize>(block.data() + at, kScoreRecordSize)));
     }
-    // The file may have shrunk since its length was taken; a short read ends the listing.
+    // The file may have shrunk since its length was taken; a short read ends the visit.
     if (got < wanted * kScoreRecordSize) break;
   }
+}
+
+std::vector<ScoreRecord> ReadScoreRecords() {
+  std::vector<ScoreRecord> records;
+  ForEachScoreRecord([&records](const ScoreRecord& record) { records.push_back(record); });
   return records;
 }
 
@@ -131,7 +137,7 @@ ScoreRecord AppendScore(Keyfox& k) {
 std::string FormatNumber(double value, std::string_view format) {
   const auto point = format.find('.');
   const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
-  std::string digits = FixedDigits(value, decimals);
+  const std::string digits = FormatDigits(value, decimals);
   if (digits.size() > format.size()) return "%" + digits;
   return std::string(format.size() - digits.size(), ' ') + digits;
 }

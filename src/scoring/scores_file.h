@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,8 +60,15 @@ double ScoreRecordCount(std::uint64_t fileLength);
 // whole records grows by one and a 150-byte file gets its next record at offset 144.
 std::uint64_t AppendOffset(std::uint64_t fileLength);
 
-// Every whole record of the scores file, in file order; the file is created, empty, when
-// it is missing. Failures go to the error screens as run-time errors.
+// Calls the visitor with every whole record of the scores file, one at a time in file order,
+// reading a block of records at once: memory stays the same whatever the file's size. The
+// record count is taken when the file is opened; the file is created, empty, when it is
+// missing, and stays open until the visit ends, so the visitor may wait for keys (a jump out
+// of it closes the file). A file that shrinks meanwhile ends the visit at its new end.
+// Failures go to the error screens as run-time errors.
+void ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit);
+
+// Every whole record of the scores file, in file order, all in memory at once.
 std::vector<ScoreRecord> ReadScoreRecords();
 
 // Writes the record at the append position of the open scores file, in one write.

@@ -178,7 +178,7 @@ TEST_P(MultiplierPrompt, AcceptsOneToFiftyAndMakesAnythingElseThree) {
   WaitForAnswer();
   EXPECT_EQ(k.settings.spaceMultiplier, c.value);
   EXPECT_EQ(k.settings.storedSpaceMultiplier, c.value);
-  EXPECT_FALSE(k.settings.multiplierPromptOpen);
+  EXPECT_FALSE(k.settings.multiplierBeforePrompt.open);
   EXPECT_EQ(SpaceMultiplierForScore(k.settings), c.value);
   EXPECT_EQ(folder.Read("DELAY"), Record(c.value));
   EXPECT_EQ(ScreenRow(8), c.row);
@@ -210,7 +210,7 @@ TEST_F(Prompts, MultiplierPromptWhileOpenScoresWithTheValueBeforeIt) {
     EXPECT_EQ(ScreenRow(8), RowAt(52, "ENTER (1 TO 50)   4"));
     ExpectCursorAt(8, 71);
     EXPECT_EQ(k.settings.spaceMultiplier, 0);
-    EXPECT_TRUE(k.settings.multiplierPromptOpen);
+    EXPECT_TRUE(k.settings.multiplierBeforePrompt.open);
     EXPECT_EQ(SpaceMultiplierForScore(k.settings), 3);
     EXPECT_FALSE(k.traps.IsOn(FunctionKey::kF9));
     EXPECT_FALSE(k.traps.IsOn(FunctionKey::kF10));
@@ -222,7 +222,7 @@ TEST_F(Prompts, AMultiplierPromptAbandonedByF12LeavesZeroAndNoOpenPrompt) {
   Press("F12", 0.1);
   EXPECT_THROW(WaitForKey(k), Jump);
   EXPECT_EQ(k.settings.spaceMultiplier, 0);
-  EXPECT_FALSE(k.settings.multiplierPromptOpen);
+  EXPECT_FALSE(k.settings.multiplierBeforePrompt.open);
   EXPECT_EQ(folder.Read("DELAY"), Record(3));
 }
 
@@ -231,7 +231,7 @@ TEST_F(Prompts, ASettingsFileThatCannotBeWrittenIsARunTimeError) {
   std::filesystem::create_directory(folder.Path() / "DELAY");
   Open("F4", "5 Enter");
   EXPECT_THROW(WaitForKey(k), RunTimeError);
-  EXPECT_FALSE(k.settings.multiplierPromptOpen);
+  EXPECT_FALSE(k.settings.multiplierBeforePrompt.open);
 }
 
 // ---- F8: characters at a time ----

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace keyfox {
 namespace {
 
@@ -34,6 +36,29 @@ TEST(PaddedNumber, DoublesShowSixteenDigitsAtMost) {
                         Case{23.0, " 23 "}}) {
     EXPECT_EQ(PaddedDouble(c.value), c.expected) << c.value;
   }
+}
+
+TEST(RoundedDecimals, RoundTheSevenDigitFormHalvesAwayFromZero) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* expected;
+  };
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const float kInfinity = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      // Single-precision values just under a half that reads as one: 0.17499999, 0.125 exact,
+      // 85.125 exact, 99.99499512.
+      {0.175f, 2, "0.18"},     {0.125f, 2, "0.13"},    {85.125f, 2, "85.13"},   {99.995f, 2, "100.00"},
+      {85.125f, 1, "85.1"},    {99.995f, 1, "100.0"},  {0.175f, 1, "0.2"},      {0.05f, 1, "0.1"},
+      {-0.125f, 2, "-0.13"},   {-0.001f, 2, "0.00"},   {0.0, 2, "0.00"},        {0.004999f, 2, "0.00"},
+      {0.005f, 2, "0.01"},     {0.5, 2, "0.50"},       {85.333, 2, "85.33"},    {1.0 / 3.0, 2, "0.33"},
+      {9.995f, 2, "10.00"},    {999.95f, 1, "1000.0"}, {1234567.0, 2, "1234567.00"},
+      {0.0000004f, 2, "0.00"}, {0.5e-7f, 1, "0.0"},     {5e-9f, 8, "0.00000001"}, {4.5e-9f, 8, "0.00000000"},
+      {1e10f, 1, "10000000000.0"},  // beyond 7 digits the form is padded with zeros
+      {kNaN, 2, "nan"},        {kInfinity, 2, "inf"},  {-kInfinity, 1, "-inf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RoundedDecimals(c.value, c.decimals), c.expected) << c.value;
 }
 
 TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour) {

@@ -89,7 +89,7 @@ TEST_F(Analysis, FirstTestOfALessonShowsTheWholeScreen) {
   expected[1] = RowAt(28, "EVALUATION FOR LESSON 5 ");
   expected[2] = RowAt(34, "AEHIMOSTUV045");
   expected[3] = Row(kScoreColumnHeader);
-  expected[4] = Row("  5   03-07-96     14:05      75.0      20       57     0.17       QZ      ");
+  expected[4] = Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      ");
   expected[24] = RowAt(25, "Press any key to scroll screen");
   EXPECT_EQ(pauses[0], expected);
 
@@ -101,7 +101,7 @@ TEST_F(Analysis, FirstTestOfALessonShowsTheWholeScreen) {
   expected[10] = Row("Q 1 TIME  Z 3 TIMES  ");
   expected[11] = Row("YOU HAVE 75 % CORRECT ANSWERS AT 20 WORDS PER MINUTE");
   expected[12] = Row("SCORE ( BASED ON LEVEL OF DIFFICULTY ) = 57 ");
-  expected[13] = Row("AVERAGE RESPONSE TIME PER CHARACTER = 0.17 SECONDS");
+  expected[13] = Row("AVERAGE RESPONSE TIME PER CHARACTER = 0.18 SECONDS");
   expected[24] = RowAt(19, "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN");
   EXPECT_EQ(pauses[1], expected);
   // The whole screen is the output area again.
@@ -113,7 +113,7 @@ TEST_F(Analysis, OtherLessonsAreNeitherListedNorCounted) {
   Seed({Earlier(4, 500), Earlier(6, 900), Earlier(50, 7)});
   RecordAndAnalyse();
   const Rows& last = pauses.back();
-  EXPECT_EQ(At(last, 5), Row("  5   03-07-96     14:05      75.0      20       57     0.17       QZ      "));
+  EXPECT_EQ(At(last, 5), Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      "));
   EXPECT_EQ(At(last, 6), Row("LESSON 5 RAN 1 TIME WITH 57 AVERAGE SCORE WITH  75.00% AVERAGE CORRECT."));
   EXPECT_EQ(At(last, 8), Row("YOUR OLD HI SCORE FOR LESSON 5 WAS 0 "));
 }
@@ -226,7 +226,7 @@ TEST_F(Analysis, TheFirstPauseComesRightAfterThe21stLine) {
   EXPECT_EQ(At(first, 4), Row(kScoreColumnHeader));
   EXPECT_EQ(At(first, 25), RowAt(25, "Press any key to scroll screen"));
   // At the end of the listing the record just written is its last line.
-  EXPECT_EQ(At(pauses[1], 23), Row("  5   03-07-96     14:05      75.0      20       57     0.17       QZ      "));
+  EXPECT_EQ(At(pauses[1], 23), Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      "));
 }
 
 TEST_F(Analysis, DamagedRecordsAreListedWithoutCrashing) {
@@ -241,7 +241,7 @@ TEST_F(Analysis, DamagedRecordsAreListedWithoutCrashing) {
   EXPECT_EQ(At(last, 5).substr(0, 3), "  5");
   EXPECT_NE(At(last, 5).find("%2147483647"), std::string::npos);
   // Its line is wider than the screen and goes on on the next row.
-  EXPECT_EQ(At(last, 7), Row("  5   03-07-96     14:05      75.0      20       57     0.17       QZ      "));
+  EXPECT_EQ(At(last, 7), Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      "));
   EXPECT_EQ(At(last, 8).substr(0, 20), "LESSON 5 RAN 2 TIMES");
   // The summed score does not wrap round: (2147483647 + 57) / 2.
   EXPECT_NE(At(last, 8).find(" 1073741852 "), std::string::npos);

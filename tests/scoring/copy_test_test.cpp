@@ -352,6 +352,28 @@ TEST_F(CopyTestRun, F1WhileTheMultiplierPromptIsOpenScoresWithTheMultiplierBefor
   EXPECT_EQ(records[0].spaceMultiplier, 3);
 }
 
+// While the speed, tone or multiplier prompt is open its setting reads 0. A test ended by F1
+// inside the prompt is recorded, scored and analysed with the values in force before it.
+TEST_F(CopyTestRun, F1WhileASettingsPromptIsOpenRecordsTheSettingsInForceBeforeIt) {
+  for (const char* prompt : {"F9", "F10", "F4"}) {
+    SCOPED_TRACE(prompt);
+    std::filesystem::remove(folder.Path() / "Scores");
+    StartLesson(1, 10);
+    Run("type " + Group());
+    Run(std::string("after 7 key ") + prompt + " F1");
+    const std::string bytes = folder.Read("Scores");
+    ASSERT_EQ(bytes.size(), kScoreRecordSize);
+    EXPECT_EQ(bytes.substr(17, 2), std::string("\x4C\x04", 2));  // tone 1100
+    EXPECT_EQ(bytes.substr(19, 2), std::string("\x14\x00", 2));  // 20 WPM
+    EXPECT_EQ(bytes.substr(21, 2), std::string("\x03\x00", 2));  // multiplier 3
+    EXPECT_EQ(bytes.substr(23, 4), std::string("\x13\x00\x00\x00", 4));  // 57 over 3 is 19
+    Run("key Enter");
+    EXPECT_EQ(At(11), Row("YOU HAVE 100 % CORRECT ANSWERS AT 20 WORDS PER MINUTE"));
+    Run("key Enter");
+    ASSERT_EQ(Nav(), "MAIN");
+  }
+}
+
 TEST_F(CopyTestRun, MoreThan36DifferentMissesAreAllTallied) {
   StartLesson(26, 30);
   // Three groups of 30 from the clock-seeded draw, each answered wrong and then right.

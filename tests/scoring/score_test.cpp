@@ -139,8 +139,7 @@ TEST_F(ComputeScoreFromState, APracticeTestIsRecordedUnder27PlusItsCharacterCoun
 
 TEST_F(ComputeScoreFromState, WhileTheMultiplierPromptIsOpenThePreviousMultiplierCounts) {
   k.settings.spaceMultiplier = 0;
-  k.settings.multiplierPromptOpen = true;
-  k.settings.multiplierBeforePrompt = 3;
+  k.settings.multiplierBeforePrompt = {true, 3};
   EXPECT_EQ(ComputeScore(k).score, 57);
 }
 

@@ -149,6 +149,32 @@ TEST_F(ScoresFileOnDisk, TenthRecordIsWrittenAtOffset648) {
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].score, static_cast<int>(i) + 1);
 }
 
+TEST_F(ScoresFileOnDisk, EveryWholeRecordIsVisitedOnceInFileOrderAcrossReadBlocks) {
+  // More records than one read takes, and a tail shorter than a record.
+  std::string bytes;
+  for (std::int32_t n = 1; n <= 2100; ++n) bytes += RecordBytes(RecordWithScore(static_cast<std::int16_t>(n % 7), n));
+  folder.Write("Scores", bytes + "tail");
+  std::int32_t expected = 0;
+  ForEachScoreRecord([&](const ScoreRecord& record) {
+    ++expected;
+    ASSERT_EQ(record.score, expected);
+    ASSERT_EQ(record.lesson, expected % 7);
+  });
+  EXPECT_EQ(expected, 2100);
+  EXPECT_EQ(Scores(), bytes + "tail");  // reading changes nothing
+}
+
+TEST_F(ScoresFileOnDisk, AFileThatShrinksDuringTheVisitEndsItAtItsNewEnd) {
+  std::string bytes;
+  for (std::int32_t n = 1; n <= 3000; ++n) bytes += RecordBytes(RecordWithScore(5, n));
+  folder.Write("Scores", bytes);
+  int visited = 0;
+  ForEachScoreRecord([&](const ScoreRecord&) {
+    if (++visited == 10) std::filesystem::resize_file(folder.Path() / "Scores", 1500 * kScoreRecordSize + 30);
+  });
+  EXPECT_EQ(visited, 1500);
+}
+
 TEST_F(ScoresFileOnDisk, A150ByteFileReadsTwoRecordsAndGetsItsNextOneAtOffset144) {
   const std::string two = RecordBytes(RecordWithScore(5, 1)) + RecordBytes(RecordWithScore(5, 2));
   folder.Write("Scores", two + "tail!!");
@@ -215,8 +241,12 @@ TEST(NumberFormats, RightAlignedAndRoundedToTheDecimalsShown) {
   const Case cases[] = {
       {5, "###", "  5"},          {85, "###.#", " 85.0"},       {100, "###.#", "100.0"},
       {57, "######", "    57"},   {0.5, "##.##", " 0.50"},      {85.333, "###.##", " 85.33"},
-      {0.5, "#.##", "0.50"},      {0.175f, "#.##", "0.17"},     {0.0, "#.##", "0.00"},
+      {0.5, "#.##", "0.50"},      {0.175f, "#.##", "0.18"},     {0.0, "#.##", "0.00"},
       {-5, "###", " -5"},         {99.96, "###.#", "100.0"},    {1.0 / 3.0, "##.##", " 0.33"},
+      // Rounded as the decimal form reads, halves away from zero.
+      {0.125f, "##.##", " 0.13"},  {0.175f, "##.##", " 0.18"},  {85.125f, "###.##", " 85.13"},
+      {85.125f, "###.#", " 85.1"}, {99.995f, "###.##", "100.00"}, {99.995f, "##.##", "%100.00"},
+      {99.995f, "#.##", "%100.00"}, {-0.125f, "#.##", "%-0.13"},
       // Too wide for the format: printed in full after a "%".
       {1000, "###", "%1000"},     {1234567, "######", "%1234567"}, {12.5, "#.##", "%12.50"},
       {999.96, "###.#", "%1000.0"}, {-100, "###", "%-100"},

@@ -10,6 +10,15 @@ inline constexpr std::int16_t kDefaultSpaceMultiplier = 3;
 inline constexpr std::int16_t kDefaultSpeed = 20;
 inline constexpr std::int16_t kDefaultTone = 1100;
 
+// A setting as it stood when its prompt opened. While the prompt is open the setting reads
+// 0; a test ended in that moment is recorded with this value, the one in force before.
+struct SettingBeforePrompt {
+  bool open = false;
+  std::int16_t value = 0;
+
+  std::int16_t Or(std::int16_t live) const { return open ? value : live; }
+};
+
 struct SendingSettings {
   std::int16_t speed = 0;            // words per minute
   std::int16_t tone = 0;             // Hz
@@ -18,12 +27,11 @@ struct SendingSettings {
   bool display = false;              // echo of the characters sent ("DISPLAY ON")
   bool logo = false;                 // on while the logo animates: the sender flashes it
   // The values last read from or written to TONE and DELAY (what a score record holds).
+  // They stay as they were while a prompt is open.
   std::int16_t storedTone = 0;
   std::int16_t storedSpaceMultiplier = 0;
-  // While the space multiplier prompt is open the multiplier reads 0; a test ended in
-  // that moment is scored with the multiplier that was in force before the prompt.
-  bool multiplierPromptOpen = false;
-  std::int16_t multiplierBeforePrompt = 0;
+  SettingBeforePrompt speedBeforePrompt;
+  SettingBeforePrompt multiplierBeforePrompt;
 
   // What the main-menu entry puts back before the next exercise.
   void ResetExercise() { display = false; }
@@ -31,7 +39,10 @@ struct SendingSettings {
 
 // The space multiplier a score divides by.
 inline int SpaceMultiplierForScore(const SendingSettings& settings) {
-  return settings.multiplierPromptOpen ? settings.multiplierBeforePrompt : settings.spaceMultiplier;
+  return settings.multiplierBeforePrompt.Or(settings.spaceMultiplier);
 }
+
+// The speed a test is recorded and analysed with.
+inline int SpeedForRecord(const SendingSettings& settings) { return settings.speedBeforePrompt.Or(settings.speed); }
 
 }  // namespace keyfox

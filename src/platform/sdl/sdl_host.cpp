@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -27,6 +29,25 @@ constexpr double kShortestSoundWait = 0.001;
 // Set to see on standard error which audio device and sample format Keyfox plays on.
 constexpr const char* kAudioInfoVariable = "KEYFOX_AUDIO_INFO";
 
+// SDL's video drivers that show nothing on any screen and take no keys from a person.
+constexpr std::array<std::string_view, 3> kInvisibleVideoDrivers{"offscreen", "dummy", "evdev"};
+
+constexpr std::string_view kHowToRun =
+    "run keyfox in a desktop session (X11 or Wayland), or name a video driver in SDL_VIDEODRIVER";
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+bool IsInvisible(std::string_view driver) {
+  return std::ranges::any_of(kInvisibleVideoDrivers, [driver](std::string_view invisible) {
+    return std::ranges::equal(driver, invisible, [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+  });
+}
+
 }  // namespace
 
 ClockReading LocalClockReading(std::chrono::system_clock::time_point moment) {
@@ -39,9 +60,32 @@ ClockReading LocalClockReading(std::chrono::system_clock::time_point moment) {
                       local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction};
 }
 
+DisplayEnvironment DisplayEnvironment::FromProcess() {
+  return DisplayEnvironment{Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"), Variable("SDL_VIDEODRIVER")};
+}
+
+std::optional<std::string> NoDisplayReason(const DisplayEnvironment& environment, std::string_view startedDriver) {
+  if (!environment.videoDriver.empty()) return std::nullopt;
+  if (startedDriver.empty()) {
+    if (!environment.display.empty() || !environment.waylandDisplay.empty()) return std::nullopt;
+    return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set; " + std::string(kHowToRun);
+  }
+  if (!IsInvisible(startedDriver)) return std::nullopt;
+  return "cannot reach the display (DISPLAY \"" + environment.display + "\", WAYLAND_DISPLAY \"" +
+         environment.waylandDisplay + "\"); " + std::string(kHowToRun);
+}
+
 SdlHost::SdlVideo::SdlVideo() {
+  const DisplayEnvironment environment = DisplayEnvironment::FromProcess();
+  if (const auto reason = NoDisplayReason(environment)) throw std::runtime_error(*reason);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+  }
+  // With the display out of reach SDL falls back to a driver nobody can see.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (const auto reason = NoDisplayReason(environment, driver == nullptr ? "dummy" : driver)) {
+    SDL_Quit();
+    throw std::runtime_error(*reason);
   }
   SDL_StartTextInput();
 }

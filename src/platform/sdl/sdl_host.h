@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/host.h"
 #include "platform/sdl/cups_printer.h"
@@ -22,12 +25,29 @@ namespace keyfox {
 // nothing stored is lost.
 struct WindowClosed {};
 
+// What decides whether there is a display to show the window on: the environment's
+// DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER (empty when not set).
+struct DisplayEnvironment {
+  std::string display;
+  std::string waylandDisplay;
+  std::string videoDriver;
+  static DisplayEnvironment FromProcess();
+};
+
+// Why the window cannot be shown to anyone, as the one line keyfox stops with; nothing when
+// it can. Before SDL starts (no driver yet) this asks for a desktop session; after, for a
+// video driver a person can see and type into. SDL's offscreen and dummy drivers would
+// run the program invisibly, waiting for keys that cannot come. A driver named on purpose
+// in SDL_VIDEODRIVER is always honoured.
+std::optional<std::string> NoDisplayReason(const DisplayEnvironment& environment, std::string_view startedDriver = {});
+
 // The clock reading of a moment in local time.
 ClockReading LocalClockReading(std::chrono::system_clock::time_point moment);
 
 class SdlHost final : public Host {
  public:
-  // Opens the window and the sound; throws std::runtime_error when there is no display.
+  // Opens the window and the sound; throws std::runtime_error with NoDisplayReason's line,
+  // before touching anything else, when there is no display.
   SdlHost();
   ~SdlHost() override = default;
   SdlHost(const SdlHost&) = delete;

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <string>
 
 #include "platform/sdl/cups_printer.h"
+#include "support/test_folder.h"
 
 namespace keyfox {
 namespace {
@@ -33,6 +40,75 @@ TEST(SdlHostTest, ClockFractionStaysBelowOneSecond) {
 TEST(SdlHostTest, PrintedLinesEndInCarriageReturnAndLineFeed) {
   EXPECT_EQ(PrintJobLine("KEYFOX"), "KEYFOX\r\n");
   EXPECT_EQ(PrintJobLine(""), "\r\n");
+}
+
+TEST(NoDisplay, OnlyADisplayAPersonCanSeeOrADriverChosenOnPurposeLetsTheProgramRun) {
+  struct Case {
+    DisplayEnvironment environment;
+    const char* startedDriver;  // "" before SDL starts
+    bool runs;
+  };
+  const Case cases[] = {
+      {{"", "", ""}, "", false},                      // nothing to show a window on
+      {{":0", "", ""}, "", true},                     // an X display
+      {{"", "wayland-0", ""}, "", true},              // a Wayland display
+      {{"", "", "kmsdrm"}, "", true},                 // the console, chosen on purpose
+      {{"", "", "offscreen"}, "", true},              // invisible, but chosen on purpose
+      {{":0", "", ""}, "x11", true},
+      {{"", "wayland-0", ""}, "wayland", true},
+      {{":99", "", ""}, "offscreen", false},          // the display out of reach: SDL fell back
+      {{":99", "", ""}, "dummy", false},
+      {{":99", "", ""}, "evdev", false},
+      {{":99", "", ""}, "OFFSCREEN", false},
+      {{":99", "", "offscreen"}, "offscreen", true},
+      {{":99", "", "dummy"}, "dummy", true},
+  };
+  for (const Case& c : cases) {
+    const auto reason = NoDisplayReason(c.environment, c.startedDriver);
+    EXPECT_EQ(!reason.has_value(), c.runs) << "DISPLAY=" << c.environment.display << " WAYLAND_DISPLAY="
+                                          << c.environment.waylandDisplay << " SDL_VIDEODRIVER="
+                                          << c.environment.videoDriver << " started " << c.startedDriver;
+    if (reason) {
+      EXPECT_EQ(reason->find('\n'), std::string::npos);
+      EXPECT_NE(reason->find("desktop session"), std::string::npos) << *reason;
+      EXPECT_NE(reason->find("SDL_VIDEODRIVER"), std::string::npos) << *reason;
+    }
+  }
+}
+
+struct ProgramRun {
+  int status = -1;
+  std::string standardError;
+};
+
+// Runs the desktop program in the current directory with nothing but the given environment
+// and no input, as a shell started outside any desktop session would. A program that does
+// not stop by itself is ended after 20 seconds (status 124).
+ProgramRun RunDesktopProgram(const std::string& environment) {
+  const std::string command = "env -i PATH=/usr/bin:/bin " + environment + " timeout -k 1 20 '" +
+                              std::string(KEYFOX_DESKTOP_PROGRAM) + "' 2>&1 >/dev/null </dev/null";
+  ProgramRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 256> buffer{};
+  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+    run.standardError.append(buffer.data(), got);
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(NoDisplay, TheProgramStopsAtOnceWithOneLineAndWritesNothing) {
+  const testing::TestFolder folder;
+  const auto before = std::distance(std::filesystem::directory_iterator(folder.Path()), {});
+  const ProgramRun run = RunDesktopProgram("HOME=" + folder.Path().string());
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.status, 124) << "the program waited instead of stopping";
+  EXPECT_EQ(run.standardError,
+            "keyfox: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; run keyfox in a desktop session "
+            "(X11 or Wayland), or name a video driver in SDL_VIDEODRIVER\n");
+  // Not a settings file written: the folder holds the data files and nothing else.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), before);
 }
 
 }  // namespace

@@ -1,0 +1,306 @@
+// Damaged files in the program's folder, fed to the whole program: settings files that are
+// short, long, out of range or a folder; scores files of odd lengths, with NaN and infinite
+// times, bytes above 127 or 10 MB of random bytes; a closing text that is empty, binary,
+// one 10 MB line or a folder. Each case checks the screen the program shows (the normal
+// one, or its error screen) and that nothing stored changed beyond what the program
+// writes by design (a setting's default, the new score record).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/sim_session.h"
+#include "scoring/scores_file.h"
+#include "support/bytes.h"
+#include "support/program_test.h"
+
+namespace keyfox {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::RowAt;
+
+constexpr std::string_view kFolderInTheWay = "<folder>";
+constexpr std::string_view kGeneralErrorTitle = "This is Keyfox version 4.0 for DOS";
+
+std::string RandomBytes(std::size_t size, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+std::string Int16(int value) {
+  return Bytes({static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>((value >> 8) & 0xFF)});
+}
+
+class DamagedFiles : public testing::ProgramTest {
+ protected:
+  // Stops the program, puts the files in place (a folder for kFolderInTheWay), notes the
+  // folder as it is, and starts the program again on them: the damage is there from its
+  // start-up on.
+  void RestartWith(const std::map<std::string, std::string>& damaged) {
+    sim.reset();
+    // A folder as the program leaves it, with the damage put in.
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (std::ranges::find(testing::kDataFiles, name) == testing::kDataFiles.end()) fs::remove_all(entry.path());
+    }
+    std::map<std::string, std::string> files{{"WPM", Int16(20)}, {"TONE", Int16(1100)}, {"DELAY", Int16(3)}};
+    for (const auto& [name, contents] : damaged) files[name] = contents;
+    for (const auto& [name, contents] : files) {
+      fs::remove_all(folder.Path() / name);
+      if (contents == kFolderInTheWay) {
+        fs::create_directory(folder.Path() / name);
+      } else {
+        folder.Write(name, contents);
+      }
+    }
+    before = Snapshot();
+    sim = std::make_unique<SimSession>();
+  }
+
+  // Every file of the folder and its bytes; a folder as kFolderInTheWay.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+      const std::string name = entry.path().filename().string();
+      files[name] = entry.is_directory() ? std::string(kFolderInTheWay) : folder.Read(name);
+    }
+    return files;
+  }
+
+  // The folder as it was, apart from the files named with what they hold now.
+  void ExpectFolderAsBeforeExcept(const std::map<std::string, std::string>& changed) {
+    std::map<std::string, std::string> expected = before;
+    for (const auto& [name, contents] : changed) expected[name] = contents;
+    const auto after = Snapshot();
+    EXPECT_EQ(after.size(), expected.size());
+    for (const auto& [name, contents] : expected) {
+      const auto found = after.find(name);
+      ASSERT_NE(found, after.end()) << name << " is gone";
+      EXPECT_TRUE(found->second == contents) << name << " changed (" << found->second.size() << " bytes, "
+                                             << contents.size() << " expected)";
+    }
+  }
+
+  bool Shows(std::string_view text) const {
+    return std::ranges::any_of(Rows(), [text](const std::string& row) { return row.find(text) != std::string::npos; });
+  }
+
+  // Main-menu choice 8, past the quit screen to the exit screen with the closing text.
+  void Quit() {
+    Run("type 8");
+    if (Shows("Press any key to quit")) Run("key Enter");
+  }
+
+  std::map<std::string, std::string> before;
+};
+
+// ---- settings files ----
+
+struct SettingsCase {
+  const char* what;
+  const char* file;
+  std::string contents;
+  const char* panelText;  // the lesson screen's panel text for the setting
+  int panelRow;
+  int panelColumn;
+  std::string storedAfter;  // the file afterwards
+};
+
+TEST_F(DamagedFiles, SettingsFilesLoadWhatTheyHoldOrTheirDefaultAndKeepTheirOtherBytes) {
+  const std::string tenMegabytes = RandomBytes(10'000'000, 7);
+  const SettingsCase cases[] = {
+      {"an empty file", "WPM", "", "WPM  20 ", 10, 66, Int16(20)},
+      {"one byte: the record lies partly beyond the end", "WPM", Bytes({0x0A}), "WPM  20 ", 10, 66, Int16(20)},
+      {"a record and more", "WPM", Bytes({0x0A, 0x00, 0xFF, 0x7F}), "WPM  10 ", 10, 66,
+       Bytes({0x0A, 0x00, 0xFF, 0x7F})},
+      {"negative", "TONE", Int16(-1), "TONE  1100 ", 12, 65, Int16(1100)},
+      {"bytes above 127", "TONE", Bytes({0xC8, 0x80}), "TONE  1100 ", 12, 65, Int16(1100)},
+      {"the largest value", "DELAY", Int16(32767), "SPACE MULTIPLIER  3 ", 8, 53, Int16(3)},
+      {"zero", "DELAY", Int16(0), "SPACE MULTIPLIER  3 ", 8, 53, Int16(3)},
+      {"in range", "DELAY", Int16(49), "SPACE MULTIPLIER  49 ", 8, 53, Int16(49)},
+      {"10 MB of random bytes, out of range", "TONE", Bytes({0xFF, 0xFF}) + tenMegabytes, "TONE  1100 ", 12, 65,
+       Int16(1100) + tenMegabytes},
+  };
+  for (const SettingsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartWith({{c.file, c.contents}});
+    ToMainMenu();
+    Run("type 1");
+    Run("type 1");  // lesson 1 and its panel
+    EXPECT_EQ(At(c.panelRow).substr(static_cast<std::size_t>(c.panelColumn - 1), std::string(c.panelText).size()),
+              c.panelText);
+    ExpectFolderAsBeforeExcept({{c.file, c.storedAfter}});
+  }
+}
+
+TEST_F(DamagedFiles, ASettingsFileThatIsAFolderShowsTheGeneralErrorScreenAndStaysAFolder) {
+  for (const char* file : {"WPM", "TONE", "DELAY"}) {
+    SCOPED_TRACE(file);
+    RestartWith({{file, std::string(kFolderInTheWay)}});
+    // Start-up fails loading the settings: the general error screen, and after a key the
+    // program starts over and meets the same folder.
+    EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
+    Run("key Enter");
+    EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
+    ExpectFolderAsBeforeExcept({});
+  }
+}
+
+// ---- scores files ----
+
+std::string Record(std::int16_t lesson, float seconds, std::int32_t score = 57) {
+  ScoreRecord record;
+  record.lesson = lesson;
+  record.percentCorrect = 75;
+  record.wpm = 20;
+  record.tone = 1100;
+  record.spaceMultiplier = 3;
+  record.score = score;
+  record.secondsPerCharacter = seconds;
+  record.date = "03-07-96";
+  record.time = "14:05";
+  record.missed = "QZ";
+  const ScoreRecordBytes bytes = EncodeScoreRecord(record);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string WithBytesAbove127(std::string record) {
+  for (const std::size_t at : {2u, 5u, 10u, 13u, 31u, 38u}) record[at] = static_cast<char>(0x80 + at);
+  return record;
+}
+
+int RecordsOfLesson(const std::string& scores, std::int16_t lesson) {
+  int count = 0;
+  for (std::size_t at = 0; at + kScoreRecordSize <= scores.size(); at += kScoreRecordSize) {
+    const auto low = static_cast<unsigned char>(scores[at]);
+    const auto high = static_cast<unsigned char>(scores[at + 1]);
+    if (static_cast<std::int16_t>(low | high << 8) == lesson) ++count;
+  }
+  return count;
+}
+
+struct ScoresCase {
+  const char* what;
+  std::string scores;
+};
+
+TEST_F(DamagedFiles, DamagedScoresFilesAreAnalysedAndKeepEveryByteBeforeTheNewRecord) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  const std::string good = Record(1, 0.5f);
+  const ScoresCase cases[] = {
+      {"one byte more than a record", good + "x"},
+      {"one byte less than a record", good.substr(0, 71)},
+      {"a record and a half", good + good.substr(0, 36)},
+      {"NaN and infinite times", Record(1, kNaN) + Record(1, kInfinity) + Record(1, -kInfinity) + Record(1, -kNaN)},
+      {"extreme scores", Record(1, 0.5f, std::numeric_limits<std::int32_t>::max()) +
+                             Record(1, 0.5f, std::numeric_limits<std::int32_t>::min()) + Record(-32768, 1e30f)},
+      {"bytes above 127 in the text fields", WithBytesAbove127(good) + WithBytesAbove127(Record(2, 0.25f))},
+      {"all bytes 0xFF", std::string(3 * kScoreRecordSize, '\xFF')},
+      {"10 MB of random bytes", RandomBytes(10'000'000, 11) + good},
+  };
+  for (const ScoresCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartWith({{"Scores", c.scores}});
+    ToMainMenu();
+    Run("type 1");
+    Run("type 1");
+    Run("type 01");
+    Run("key Enter");
+    const std::string group = State().test.group;
+    ASSERT_EQ(group.size(), 1u);
+    Run("after 2 type " + group);
+    Run("after 1 key F1");
+    // The listing pauses every 21 lines; then the test's own figures.
+    for (int pause = 0; pause < 1000 && !Shows("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"); ++pause) Run("key Enter");
+    ASSERT_TRUE(Shows("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"));
+
+    // The earlier bytes stay; the record goes where the append rule puts it.
+    const std::string after = folder.Read("Scores");
+    const std::uint64_t offset = AppendOffset(c.scores.size());
+    ASSERT_EQ(after.size(), offset + kScoreRecordSize);
+    const std::size_t kept = std::min<std::size_t>(c.scores.size(), offset);
+    EXPECT_TRUE(after.compare(0, kept, c.scores, 0, kept) == 0);
+    EXPECT_EQ(after.substr(kept, offset - kept), std::string(offset - kept, '\0'));
+    EXPECT_EQ(after.substr(offset, 2), Int16(1));
+    ExpectFolderAsBeforeExcept({{"Scores", after}});
+
+    // Every whole record of lesson 1 is counted, the new one too.
+    const int runs = RecordsOfLesson(after, 1);
+    EXPECT_TRUE(Shows("LESSON 1 RAN " + std::to_string(runs) + (runs == 1 ? " TIME " : " TIMES ")))
+        << "runs " << runs;
+    Run("key Enter");
+    EXPECT_EQ(Nav(), "MAIN");
+  }
+}
+
+TEST_F(DamagedFiles, AScoresFileThatIsAFolderShowsTheGeneralErrorScreenWhenATestIsRecorded) {
+  RestartWith({{"Scores", std::string(kFolderInTheWay)}});
+  ToMainMenu();
+  Run("type 1");
+  Run("type 1");
+  Run("type 01");
+  Run("key Enter");
+  Run("after 2 type " + State().test.group);
+  Run("after 1 key F1");
+  EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
+  ExpectFolderAsBeforeExcept({});
+}
+
+// ---- the closing text ----
+
+struct ClosingTextCase {
+  const char* what;
+  std::string contents;
+};
+
+TEST_F(DamagedFiles, AnyClosingTextIsShownAndTheProgramEndsAfterAKey) {
+  std::string binary;
+  for (int byte = 0; byte < 256; ++byte) binary.push_back(static_cast<char>(byte));
+  const ClosingTextCase cases[] = {
+      {"empty", ""},
+      {"every byte value", binary + binary + RandomBytes(5000, 3)},
+      {"one 10 MB line", std::string(10'000'000, 'K')},
+      {"no line end at its end", "THANK YOU"},
+  };
+  for (const ClosingTextCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartWith({{"Keyfox.asp", c.contents}});
+    ToMainMenu();
+    Quit();
+    // The exit screen ends with its prompt whatever came before it.
+    const auto rows = Rows();
+    EXPECT_NE(std::ranges::find(rows, RowAt(11, "Press any key")), rows.end());
+    if (c.contents.empty()) {
+      EXPECT_EQ(At(2), RowAt(11, "Press any key"));
+    }
+    EXPECT_EQ(sim->Command("key Enter"), "ended");
+    ExpectFolderAsBeforeExcept({});
+  }
+}
+
+TEST_F(DamagedFiles, AClosingTextThatIsAFolderShowsTheGeneralErrorScreenAndStartsOver) {
+  RestartWith({{"Keyfox.asp", std::string(kFolderInTheWay)}});
+  ToMainMenu();
+  Quit();
+  EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
+  Run("key Enter");
+  EXPECT_EQ(sim->Command("mode"), "graphics");  // the title screen of a fresh start
+  ExpectFolderAsBeforeExcept({});
+}
+
+}  // namespace
+}  // namespace keyfox
