@@ -6,6 +6,7 @@
 
 #include "morse/morse_engine.h"
 #include "platform/files.h"
+#include "screens/quit_screen.h"
 #include "shell/base/credits.h"
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
@@ -103,6 +104,7 @@ Target MainMenuEntry(Keyfox& k) {
 }
 
 void QuitProgram(Keyfox& k) {
+  ShowQuitScreen(k);
   ExitSequence(k);
   JumpTo(Target::kEnd);
 }
