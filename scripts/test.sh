@@ -36,6 +36,8 @@ case $desktop_status in
   *) failed=$((failed + 1)) ;;
 esac
 
+bash "$repo/tests/cups/cups_print_test.sh" "$repo/build/keyfox_cups_test" && passed=$((passed + 1)) || { (($? == 77)) && skipped=$((skipped + 1)) || failed=$((failed + 1)); }
+
 summary="all: $passed passed, $failed failed"
 ((skipped == 0)) || summary+=", $skipped skipped"
 echo "$summary"
