@@ -6,11 +6,11 @@
 
 #include "morse/morse_engine.h"
 #include "platform/files.h"
-#include "screens/quit_screen.h"
 #include "shell/base/credits.h"
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/screen_helpers.h"
+#include "shell/quit_screen.h"
 
 namespace keyfox {
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/quit_screen.h"
+#include "shell/quit_screen.h"
 
 #include <algorithm>
 #include <string>
