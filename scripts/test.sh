@@ -48,6 +48,7 @@ run_script_test() {
 }
 run_script_test "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/e2e/pulse_sound_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
+run_script_test "$repo/tests/cups/cups_print_test.sh" "$repo/build/keyfox_cups_test"
 
 # The sanitizer build: the unit tests, then the monkey with a fixed seed for a minute.
 build_sanitized "$repo" keyfox_tests keyfox-sim
@@ -60,6 +61,7 @@ else
 fi
 
 echo "test.sh: $((SECONDS - started)) s"
+
 summary="all: $passed passed, $failed failed"
 ((skipped == 0)) || summary+=", $skipped skipped"
 echo "$summary"

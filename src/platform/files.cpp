@@ -161,4 +161,65 @@ void RecordFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
   Fail(error, "cannot write", name_);
 }
 
+namespace {
+constexpr std::size_t kReadChunkBytes = 64 * 1024;
+}  // namespace
+
+TextLineReader::TextLineReader(std::string_view name) : name_(name), buffer_(kReadChunkBytes) {
+  const auto path = FindFile(name);
+  if (!path) throw RunTimeError(error_code::kFileNotFound, "file not found: " + std::string(name));
+  fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) Fail(errno, "cannot open", name);
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : EIO;
+    ::close(fd_);
+    Fail(error, "cannot read", name);
+  }
+}
+
+TextLineReader::~TextLineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TextLineReader::Refill() {
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(errno, "cannot read", name_);
+    next_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    return got > 0;
+  }
+}
+
+std::optional<std::size_t> TextLineReader::ReadLine(std::string& line, std::size_t keepAtMost) {
+  line.clear();
+  std::size_t length = 0;
+  bool started = false;  // a line is there once any of its bytes, or its end, was read
+  for (;;) {
+    if (next_ == end_ && !Refill()) return started ? std::optional(length) : std::nullopt;
+    const char* chunk = buffer_.data() + next_;
+    const std::size_t size = end_ - next_;
+    if (lineFeedEndsNothing_) {
+      lineFeedEndsNothing_ = false;
+      if (chunk[0] == '\n') {
+        ++next_;
+        continue;
+      }
+    }
+    std::size_t piece = 0;
+    while (piece < size && chunk[piece] != '\r' && chunk[piece] != '\n') ++piece;
+    if (line.size() < keepAtMost) line.append(chunk, std::min(piece, keepAtMost - line.size()));
+    length += piece;
+    started = true;
+    next_ += piece;
+    if (piece < size) {
+      lineFeedEndsNothing_ = chunk[piece] == '\r';
+      ++next_;
+      return length;
+    }
+  }
+}
+
 }  // namespace keyfox

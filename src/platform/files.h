@@ -50,4 +50,31 @@ class RecordFile {
   std::string name_;
 };
 
+// A text file read a line at a time, so that a large one need not be held whole. A line
+// ends at a carriage return (a line feed right after it belongs to that end) or at a lone
+// line feed, so files written on DOS, on old Macs and on Linux all read as lines. Every
+// other byte, NUL included, is part of its line. Code 53 when the file is missing.
+class TextLineReader {
+ public:
+  explicit TextLineReader(std::string_view name);
+  ~TextLineReader();
+  TextLineReader(const TextLineReader&) = delete;
+  TextLineReader& operator=(const TextLineReader&) = delete;
+
+  // The next line, without its end, into `line`, and its length in the file; of a longer
+  // line only the first `keepAtMost` bytes are kept and the rest is read past. Nothing at
+  // the end of the file.
+  std::optional<std::size_t> ReadLine(std::string& line, std::size_t keepAtMost = std::string::npos);
+
+ private:
+  bool Refill();
+
+  int fd_ = -1;
+  std::string name_;
+  std::vector<char> buffer_;
+  std::size_t next_ = 0;  // the first unread byte in the buffer
+  std::size_t end_ = 0;   // one past the last byte read into it
+  bool lineFeedEndsNothing_ = false;  // the last line ended at a carriage return
+};
+
 }  // namespace keyfox

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "shell/base/keyfox.h"
+
 namespace keyfox {
 namespace {
 
@@ -215,5 +217,22 @@ void OpenBackdropW(TextWindows& windows, Screen& screen, int foreground, int bac
   SetColorW(windows, foreground, background);
   OpenW(windows, screen, SaveHandle::kNone, 1, 1, kScreenRows, kScreenCols);
 }
+
+void SetColorW(Keyfox& k, int foreground, int background) { SetColorW(k.windows, foreground, background); }
+void SetBorderW(Keyfox& k, int style) { SetBorderW(k.windows, style); }
+void SetCustomBorderW(Keyfox& k, std::string_view nine) { SetCustomBorderW(k.windows, nine); }
+void ClearViewPage(Keyfox& k) { ClearViewPage(k.windows, k.screen); }
+void OpenW(Keyfox& k, SaveHandle save, int TR, int LC, int BR, int RC) {
+  OpenW(k.windows, k.screen, save, TR, LC, BR, RC);
+}
+void CloseLastW(Keyfox& k) { CloseLastW(k.windows); }
+void PrintW(Keyfox& k, std::string_view text) { PrintW(k.windows, k.screen, text); }
+void PrintAtW(Keyfox& k, std::string_view text, std::uint8_t attr, int row, int col) {
+  PrintAtW(k.windows, k.screen, text, attr, row, col);
+}
+void ShowLinesW(Keyfox& k, int skip, std::span<const std::string> lines, int first) {
+  ShowLinesW(k.windows, k.screen, skip, lines, first);
+}
+void OpenBackdropW(Keyfox& k, int foreground, int background) { OpenBackdropW(k.windows, k.screen, foreground, background); }
 
 }  // namespace keyfox

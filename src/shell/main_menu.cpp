@@ -10,6 +10,7 @@
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/screen_helpers.h"
+#include "shell/quit_screen.h"
 
 namespace keyfox {
 namespace {
@@ -103,6 +104,7 @@ Target MainMenuEntry(Keyfox& k) {
 }
 
 void QuitProgram(Keyfox& k) {
+  ShowQuitScreen(k);
   ExitSequence(k);
   JumpTo(Target::kEnd);
 }

@@ -17,7 +17,8 @@ Target MainMenuEntry(Keyfox& k);
 // The screen of the "MAIN" state and its keys.
 void PaintMainMenu(Keyfox& k);
 KeySet MainMenuKeys(const Keyfox& k);
-// Main-menu choice 8: the closing screen with "Keyfox.asp", then the end of the program.
+// Main-menu choice 8: the quit screen, the closing screen with "Keyfox.asp", then the end
+// of the program.
 [[noreturn]] void QuitProgram(Keyfox& k);
 // The closing screen with "Keyfox.asp".
 void ExitSequence(Keyfox& k);

@@ -5,6 +5,7 @@
 #include "morse/prompts.h"
 #include "scoring/copy_test.h"
 #include "scoring/history.h"
+#include "screens/file_viewer.h"
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
 #include "shell/main_menu.h"
@@ -32,6 +33,8 @@ constexpr std::array kScreens{
     ScreenEntry{NavState::kSelectWords, "SelectWords", 3, WordMenuKeys, PaintWordMenu, WordTestMenu},
     ScreenEntry{NavState::kRunWords, "RunWords", 0, WordTestKeys, PaintWordTestScreen, nullptr},
     ScreenEntry{NavState::kNone, "", 4, nullptr, nullptr, TitleScreen},
+    ScreenEntry{NavState::kNone, "", 5, nullptr, nullptr, ViewFiles},
+    ScreenEntry{NavState::kNone, "", 7, nullptr, nullptr, ViewHelp},
     ScreenEntry{NavState::kNone, "", 8, nullptr, nullptr, QuitProgram},
 };
 
@@ -49,7 +52,7 @@ constexpr ProgramTables kTables{
         PromptGroupSize,        // F8  characters at a time
         PromptSpeed,            // F9  speed
         PromptTone,             // F10 tone
-        nullptr,                // F11 Morse code table
+        ShowMorseCodeTable,     // F11 Morse code table
         ReturnToMainScreen,     // F12
     },
 };

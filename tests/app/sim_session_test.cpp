@@ -140,7 +140,7 @@ TEST_F(SimCommands, JoinedInputIsQueuedAsOneTimelineAndAnsweredOnce) {
 }
 
 TEST_F(SimCommands, JoinedLineThatEndsTheProgramAnswersEnded) {
-  EXPECT_EQ(sim.Command("key Space ; type 8 ; type q"), "ended");
+  EXPECT_EQ(sim.Command("key Space ; type 8 ; type q ; type q"), "ended");
   EXPECT_TRUE(sim.Ended());
   EXPECT_EQ(sim.Command("key Space ; type 1"), "ended");
 }

@@ -156,6 +156,19 @@ sleep 5
 after=$(cpu_ticks)
 say "CPU while waiting on the main menu: $(awk -v t=$((after - before)) -v hz="$CLOCK_TICKS" 'BEGIN { printf "%.2f %%", 100 * t / hz / 5 }')"
 
+# --- the file viewer: the help file, one page down, then back to the main menu ---------
+# keyfox-sim answers: ok, ok, ok, the first page's cursor, ok, ok, the second page's cursor, ok.
+VIEWER_ANSWERS=$(cd "$WORK/sim" && printf 'key Space\ntype 7\nimage %s\ncursor\nkey PgDn\nimage %s\ncursor\nquit\n' \
+  "$WORK/help1-sim.ppm" "$WORK/help2-sim.ppm" | "$SIM")
+read -r HELP1_CURSOR_ROW HELP1_CURSOR_COL _ < <(sed -n 4p <<<"$VIEWER_ANSWERS")
+read -r HELP2_CURSOR_ROW HELP2_CURSOR_COL _ < <(sed -n 7p <<<"$VIEWER_ANSWERS")
+type_text 7
+wait_for_picture "the help file's first page" "$WORK/help1-sim.ppm" "$HELP1_CURSOR_ROW" "$HELP1_CURSOR_COL"
+keys Next
+wait_for_picture "the help file's second page" "$WORK/help2-sim.ppm" "$HELP2_CURSOR_ROW" "$HELP2_CURSOR_COL"
+keys Escape
+wait_for_picture "the main menu after the viewer" "$WORK/menu-sim.ppm" "$MENU_CURSOR_ROW" "$MENU_CURSOR_COL"
+
 # --- a lesson: the sound ------------------------------------------------------------
 # Main menu 1: the lessons; 4: lesson 4 (AUV4: every one of its characters has dits and
 # dahs, whatever the draw); five characters at a time; any key to begin. Each group is

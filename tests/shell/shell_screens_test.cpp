@@ -107,7 +107,8 @@ TEST_F(ShellScreens, F12LeavesAScreenForAFreshlyResetMainMenu) {
 TEST_F(ShellScreens, QuitShowsTheClosingFileAndEndsAfterAKey) {
   const std::vector<std::string> closing = ReadTextLines("Keyfox.asp");
   ToMainMenu();
-  EXPECT_EQ(sim->Command("type 8"), "ok");
+  // Past the quit screen to the closing screen.
+  EXPECT_EQ(sim->Command("type 8 ; type q"), "ok");
   const auto rows = Rows();
   for (std::size_t i = 0; i < closing.size(); ++i) EXPECT_EQ(rows[i], Row(closing[i])) << i;
   EXPECT_EQ(rows[closing.size()], Row(""));
@@ -123,7 +124,8 @@ TEST_F(ShellScreens, QuitShowsTheClosingFileAndEndsAfterAKey) {
 TEST_F(ShellScreens, MissingClosingFileShowsTheMissingFilesScreenAndEnds) {
   std::filesystem::remove("Keyfox.asp");
   ToMainMenu();
-  EXPECT_EQ(sim->Command("type 8"), "ok");
+  // Past the quit screen to the closing screen.
+  EXPECT_EQ(sim->Command("type 8 ; type q"), "ok");
   const auto rows = Rows();
   EXPECT_EQ(rows[9], Row("All files for Keyfox must be in the same directory and that directory"));
   EXPECT_EQ(rows[10], Row("must be in path or you must move to that directory before running Keyfox."));
@@ -146,7 +148,8 @@ TEST_F(ShellScreens, GeneralErrorScreenThenAFreshStart) {
   std::filesystem::remove("Keyfox.asp");
   std::filesystem::create_directory("Keyfox.asp");
   ToMainMenu();
-  EXPECT_EQ(sim->Command("type 8"), "ok");
+  // Past the quit screen to the closing screen.
+  EXPECT_EQ(sim->Command("type 8 ; type q"), "ok");
   const auto rows = Rows();
   EXPECT_EQ(rows[0], Row("This is Keyfox version 4.0 for DOS"));
   EXPECT_EQ(rows[1], Row("Make sure that you have the latest version of Keyfox."));

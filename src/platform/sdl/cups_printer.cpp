@@ -18,6 +18,25 @@ using DestPointer = std::unique_ptr<cups_dest_t, DestDeleter>;
 
 DestPointer DefaultDestination() { return DestPointer(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)); }
 
+constexpr std::string_view kStoppedState = "5";  // IPP printer-state "stopped"
+
+std::string_view OptionOf(const cups_dest_t& dest, const char* name) {
+  const char* value = cupsGetOption(name, dest.num_options, dest.options);
+  return value == nullptr ? std::string_view{} : std::string_view(value);
+}
+
+// A state reason keyword, with or without its -error, -warning or -report suffix.
+bool IsPaperReason(std::string_view reason) {
+  return reason.starts_with("media-empty") || reason.starts_with("media-needed");
+}
+
+PrinterStatus CurrentStatus() {
+  const DestPointer dest = DefaultDestination();
+  if (!dest) return PrinterStatus::kNotReady;
+  return PrinterStatusOf(OptionOf(*dest, "printer-state"), OptionOf(*dest, "printer-is-accepting-jobs"),
+                         OptionOf(*dest, "printer-state-reasons"));
+}
+
 // Sends the text as one job; false when any step fails.
 bool SendText(const cups_dest_t& dest, const std::string& text) {
   cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, const_cast<cups_dest_t*>(&dest));
@@ -44,15 +63,25 @@ std::string PrintJobLine(std::string_view line) {
   return text;
 }
 
+PrinterStatus PrinterStatusOf(std::string_view state, std::string_view acceptingJobs, std::string_view stateReasons) {
+  while (!stateReasons.empty()) {
+    const auto comma = stateReasons.find(',');
+    if (IsPaperReason(stateReasons.substr(0, comma))) return PrinterStatus::kOutOfPaper;
+    stateReasons = comma == std::string_view::npos ? std::string_view{} : stateReasons.substr(comma + 1);
+  }
+  if (state == kStoppedState || acceptingJobs == "false") return PrinterStatus::kNotReady;
+  return PrinterStatus::kReady;
+}
+
 PrinterStatus CupsPrinter::PrintLine(std::string_view line) {
   if (!destinationChecked_) {
-    ready_ = DefaultDestination() != nullptr;
+    status_ = CurrentStatus();
     destinationChecked_ = true;
   }
-  if (!ready_) {
+  if (status_ != PrinterStatus::kReady) {
     // Checked again at the next line: the user may have set a printer up meanwhile.
     destinationChecked_ = false;
-    return PrinterStatus::kNotReady;
+    return status_;
   }
   job_ += PrintJobLine(line);
   return PrinterStatus::kReady;

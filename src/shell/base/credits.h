@@ -22,4 +22,14 @@ inline constexpr std::array<std::string_view, 4> kContactLines{
 // Under "Thank You for trying Keyfox," on the missing-files screen.
 inline constexpr std::string_view kSignOffLine = "                              The Keyfox project";
 
+// The quit screen's credit lines (its rows 10, 11 and 13 to 15): six blanks, then at most
+// 37 characters, so that each fits its dialog without wrapping.
+inline constexpr std::array<std::string_view, 5> kQuitCreditLines{
+    "      Morse code trainer for the desktop",
+    "      Free software under the MIT licence",
+    "      Made by the Keyfox project",
+    "      Send problems and ideas to the",
+    "      Keyfox project's issue tracker",
+};
+
 }  // namespace keyfox

@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "scoring/state/copy_test_state.h"
+#include "screens/state/text_windows_state.h"
 #include "shell/base/key_traps.h"
 #include "shell/base/navigation.h"
 #include "training/state/training_state.h"
@@ -33,6 +34,7 @@ struct Keyfox {
   Host& host;
   const ProgramTables& program;  // the screens and key actions
   Screen screen;
+  TextWindows windows;  // the text-window component's own state
   std::string versionText;
 
   // Navigation and function keys.

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Printing on a real CUPS print server: starts a scheduler of its own (cupsd -f with a
+# configuration in a temporary folder), whose queues can use the test backend
+# "keyfox-test" written below, and runs the printing tests against it:
+#
+#   tests/cups/cups_print_test.sh BUILD/keyfox_cups_test
+#
+# The backend appends each job to a file, or, while a flag file exists, reports an empty
+# paper tray ("STATE: +media-empty-error") and exits with the code that stops its queue.
+# Installs cups and cups-client when missing. The scheduler is stopped again on every way
+# out. Exit status 0 passed, 77 skipped (the reason is printed), anything else failed.
+set -euo pipefail
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 KEYFOX_CUPS_TEST" >&2
+  exit 2
+fi
+TEST_BINARY=$(realpath "$1")
+REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+say() { echo "cups test: $*"; }
+skip() { say "SKIPPED: $*"; exit 77; }
+fail() { say "FAILED: $*"; exit 1; }
+
+[[ -x "$TEST_BINARY" ]] || fail "no test program at $TEST_BINARY"
+# The scheduler runs its backends as root or as the user lp: it has to start as root.
+[[ $(id -u) -eq 0 ]] || skip "a print scheduler of its own needs root"
+source "$REPO/scripts/deps.sh"
+ensure_packages cups cups-client >/dev/null || skip "could not install cups and cups-client"
+CUPSD=$(command -v cupsd || echo /usr/sbin/cupsd)
+[[ -x "$CUPSD" ]] || skip "cupsd is missing after installing cups"
+SYSTEM_SERVERBIN=/usr/lib/cups
+[[ -d "$SYSTEM_SERVERBIN/daemon" ]] || skip "no CUPS programs in $SYSTEM_SERVERBIN"
+
+WORK=$(mktemp -d /tmp/keyfox-cups-XXXXXX)
+CUPSD_PID=""
+cleanup() {
+  if [[ -n "$CUPSD_PID" ]]; then
+    kill "$CUPSD_PID" 2>/dev/null || true
+    wait "$CUPSD_PID" 2>/dev/null || true
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# --- the scheduler's folders, configuration and backend ---------------------------------
+# The scheduler refuses folders others may write to; the backend runs as root (mode 0700).
+chmod 755 "$WORK"
+mkdir -p "$WORK"/{etc,spool,cache,state,log,home,serverbin/backend}
+for part in cgi-bin daemon driver filter monitor notifier; do
+  [[ -e "$SYSTEM_SERVERBIN/$part" ]] && ln -s "$SYSTEM_SERVERBIN/$part" "$WORK/serverbin/$part"
+done
+SOCKET="$WORK/cups.sock"
+JOBS="$WORK/jobs"
+MEDIA_EMPTY="$WORK/media-empty"
+
+cat >"$WORK/etc/cups-files.conf" <<EOF
+ServerRoot $WORK/etc
+RequestRoot $WORK/spool
+CacheDir $WORK/cache
+StateDir $WORK/state
+ServerBin $WORK/serverbin
+DataDir /usr/share/cups
+DocumentRoot /usr/share/cups/doc-root
+ErrorLog $WORK/log/error_log
+AccessLog $WORK/log/access_log
+PageLog $WORK/log/page_log
+User lp
+Group lp
+SystemGroup root
+FileDevice No
+EOF
+cat >"$WORK/etc/cupsd.conf" <<EOF
+Listen $SOCKET
+LogLevel info
+WebInterface No
+Browsing No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+# Without arguments a backend lists its devices; with them it prints one job, from the
+# file named by the sixth argument or from standard input. Exit code 4 stops the queue.
+cat >"$WORK/serverbin/backend/keyfox-test" <<EOF
+#!/bin/sh
+if [ \$# -eq 0 ]; then
+  echo 'direct keyfox-test "Keyfox" "Keyfox test printer"'
+  exit 0
+fi
+if [ -e "$MEDIA_EMPTY" ]; then
+  echo "STATE: +media-empty-error" >&2
+  exit 4
+fi
+if [ \$# -ge 6 ]; then cat "\$6" >>"$JOBS"; else cat >>"$JOBS"; fi
+EOF
+chmod 700 "$WORK/serverbin/backend/keyfox-test"
+
+# --- start it, and wait until it answers ------------------------------------------------
+# The client programs and the test reach this scheduler only, with no user settings.
+export CUPS_SERVER="$SOCKET" CUPS_SERVERROOT="$WORK/etc" HOME="$WORK/home"
+unset LPDEST PRINTER
+"$CUPSD" -t -c "$WORK/etc/cupsd.conf" -s "$WORK/etc/cups-files.conf" >"$WORK/log/check" 2>&1 ||
+  skip "cupsd refuses the test configuration: $(tail -n 3 "$WORK/log/check")"
+"$CUPSD" -f -c "$WORK/etc/cupsd.conf" -s "$WORK/etc/cups-files.conf" >"$WORK/log/stdout" 2>&1 &
+CUPSD_PID=$!
+for _ in $(seq 100); do
+  lpstat -r 2>/dev/null | grep -q "is running" && break
+  kill -0 "$CUPSD_PID" 2>/dev/null || break
+  sleep 0.1
+done
+if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+  say "the scheduler's log:"
+  tail -n 20 "$WORK/log/error_log" "$WORK/log/stdout" 2>/dev/null || true
+  skip "the CUPS scheduler could not start"
+fi
+say "scheduler running on $SOCKET (pid $CUPSD_PID)"
+
+KEYFOX_CUPS_JOBS="$JOBS" KEYFOX_CUPS_MEDIA_EMPTY="$MEDIA_EMPTY" "$TEST_BINARY" || {
+  say "the scheduler's log:"
+  tail -n 30 "$WORK/log/error_log" || true
+  fail "printing on the CUPS scheduler"
+}
+say "passed"
