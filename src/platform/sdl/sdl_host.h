@@ -43,6 +43,11 @@ class SdlHost final : public Host {
   // viewer's behaviour the same on every machine.
   std::int64_t FreeTextMemory() override { return kTextMemoryBudgetBytes; }
 
+  // For measurements: the window, and the performance counter in the audio callback that
+  // wrote the first sample of the sound last waited for.
+  const Presenter& Window() const { return presenter_; }
+  std::uint64_t SoundStartCounter() const { return audio_.StartCounter(); }
+
  private:
   PrinterStatus PrintLine(std::string_view line) override { return printer_.PrintLine(line); }
   PrinterStatus SendPrintJob() override { return printer_.SendJob(); }
