@@ -55,7 +55,10 @@ class WatchedDesktop final : public Host {
   }
   std::optional<Key> TakeKey() override {
     Before();
-    if (Done()) return Key::Char(' ');
+    if (Done() && !keyGiven_) {
+      keyGiven_ = true;
+      return Key::Char(' ');
+    }
     const auto key = desktop_.TakeKey();
     After();
     return key;
@@ -118,6 +121,7 @@ class WatchedDesktop final : public Host {
   std::vector<Change> pending_;
   std::vector<double> fromChange_;
   std::vector<double> fromSound_;
+  bool keyGiven_ = false;
 };
 
 void PrintFigures(const char* what, std::vector<double> values) {
