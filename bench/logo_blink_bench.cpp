@@ -33,7 +33,7 @@ namespace {
 
 using namespace keyfox;
 
-constexpr int kRounds = 2;          // of the whole title
+constexpr int kRounds = 4;  // of the whole title
 constexpr int kElementsPerRound = 19;  // dits and dahs of TAPWELL
 constexpr int kChangesWanted = kRounds * kElementsPerRound * 2;  // dark, then lit again
 
@@ -124,10 +124,13 @@ class WatchedDesktop final : public Host {
   bool keyGiven_ = false;
 };
 
+constexpr double kFrame_ms = 1000.0 / 60;
+
 void PrintFigures(const char* what, std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  std::printf("  %-46s median %6.2f ms, worst %6.2f ms  (%zu changes)\n", what, values[values.size() / 2],
-              values.back(), values.size());
+  const auto late = std::count_if(values.begin(), values.end(), [](double ms) { return ms > kFrame_ms; });
+  std::printf("  %-42s median %6.2f ms, worst %6.2f ms, %zu of %zu later than a frame\n", what,
+              values[values.size() / 2], values.back(), static_cast<std::size_t>(late), values.size());
 }
 
 }  // namespace

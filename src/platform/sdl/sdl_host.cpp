@@ -141,6 +141,10 @@ void SdlHost::Idle() {
 void SdlHost::Play(double hz, double ticks) {
   if (StopForClose()) return;
   const SoundSpan sound = audio_.Queue(hz, ticks);
+  // What the program drew before this request shows at once, also when the program is
+  // late and the sound has started already: the logo's colours change right after a sound
+  // starts and belong to it.
+  PresentIfDue();
   // The call returns when the sound's first sample is written; until then the window
   // stays alive and shows what the program drew.
   while (!audio_.Started(sound)) {
