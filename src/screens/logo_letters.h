@@ -76,10 +76,10 @@ inline constexpr OutlineStep kLetterT[] = {
 // crossbar's underside to a cut up into the triangle between the legs, around it and
 // back, then the left leg's foot and up its outer side.
 inline constexpr OutlineStep kLetterA[] = {
-    S("C2R10"), Line(17, 53), S("C2R3"), S("C2D3"), S("C2L12"), S("C2U3"), S("C2R3"),
-    Line(-4, -13), S("C2L12"),
-    S("C2U4"), S("C2R11"), Line(-11, -30), Line(-11, 30), S("C2R11"), S("C2D4"),  // the hole
-    S("C2L12"), Line(-4, 13), S("C2R3"), S("C2D3"), S("C2L12"), S("C2U3"), S("C2R3"), Line(17, -53),
+    S("C2R10"), Line(17, 53), S("C2R3"), S("C2D3"), S("C2L11"), S("C2U3"), S("C2R3"),
+    Line(-4, -13), S("C2L13"),
+    S("C2U4"), S("C2R12"), Line(-12, -30), Line(-12, 30), S("C2R12"), S("C2D4"),  // the hole
+    S("C2L13"), Line(-4, 13), S("C2R3"), S("C2D3"), S("C2L11"), S("C2U3"), S("C2R3"), Line(17, -53),
 };
 
 // P: the top of the bowl, its round outside, the bowl's underside back to the stem, the
@@ -95,8 +95,8 @@ inline constexpr OutlineStep kLetterP[] = {
 // W: down the inside of the first stroke, up to the middle peak, down and up the second
 // V, then back along the outsides of the four strokes.
 inline constexpr OutlineStep kLetterW[] = {
-    S("C2R6"), Line(11, 44), Line(11, -44), S("C2R6"), Line(11, 44), Line(11, -44), S("C2R6"),
-    Line(-14, 56), S("C2L6"), Line(-11, -44), Line(-11, 44), S("C2L6"), Line(-14, -56),
+    S("C2R5"), Line(11, 44), Line(11, -44), S("C2R5"), Line(11, 44), Line(11, -44), S("C2R5"),
+    Line(-14, 56), S("C2L5"), Line(-11, -42), Line(-10, 42), S("C2L5"), Line(-14, -56),
 };
 
 // E: the letter the others follow.
@@ -118,7 +118,7 @@ inline constexpr LetterShape kTitleLetters[] = {
     {'T', 86, kLetterTop, kLetterT, 1, 1},
     {'A', 174, kLetterTop, kLetterA, 5, 2},
     {'P', 222, kLetterTop, kLetterP, 1, 1},
-    {'W', 288, kLetterTop, kLetterW, 3, 1},
+    {'W', 289, kLetterTop, kLetterW, 2, 1},
     {'E', 368, kLetterTop, kLetterE, 1, 1},
     {'L', 436, kLetterTop, kLetterL, 1, 1},
     {'L', 504, kLetterTop, kLetterL, 1, 1},
