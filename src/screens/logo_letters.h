@@ -8,6 +8,7 @@
 // around it and back out the same way, so that the outline stays one path and the fill
 // still reaches the whole letter.
 
+#include <cstddef>
 #include <numbers>
 #include <span>
 #include <string_view>

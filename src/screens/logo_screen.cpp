@@ -1,5 +1,6 @@
 #include "screens/logo_screen.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "morse/sender.h"
