@@ -1,8 +1,9 @@
 // How long the graphics surface takes to draw a picture of the logo's kind: 31 outline
 // ellipses, wide and flat to small and round, each filled inside; the logo picture
-// itself; and the capture and exclusive-or erase of the title's 598 by 130 rectangle. The logo is drawn once before
-// its animation starts, so a picture must take far less than a frame (16 ms); the erase
-// happens between two Morse characters and must fit well inside a character gap.
+// itself and its title's letters; and the capture and exclusive-or erase of the title's
+// 598 by 130 rectangle. The logo is drawn once before its animation starts, so a picture
+// must take far less than a frame (16 ms); a letter is drawn and the title erased between
+// two Morse characters, well inside a character gap.
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "screens/logo_letters.h"
 #include "screens/logo_picture.h"
 
 namespace {
@@ -49,6 +51,8 @@ int main() {
   std::vector<double> pictureMicros;
   std::vector<double> eraseMicros;
   std::vector<double> logoMicros;
+  std::vector<double> titleMicros;
+  std::vector<double> wholeLogoMicros;
   std::uint64_t changesPerPicture = 0;
 
   for (int round = 0; round < kRounds; ++round) {
@@ -79,6 +83,10 @@ int main() {
     start = Clock::now();
     DrawLogoPicture(logoScreen, logoPen);
     logoMicros.push_back(MicrosSince(start));
+    const auto titleStart = Clock::now();
+    for (std::size_t i = 0; i < logo::kTitle.size(); ++i) DrawTitleLetter(logoScreen, logoPen, i);
+    titleMicros.push_back(MicrosSince(titleStart));
+    wholeLogoMicros.push_back(MicrosSince(start));
   }
 
   std::printf("graphics_bench: %d pictures of %zu ellipses and %zu fills, median of each\n", kRounds, shapes.size(),
@@ -88,6 +96,9 @@ int main() {
   std::printf("  whole picture        %9.1f us   (%llu pixel changes)\n", Median(pictureMicros),
               static_cast<unsigned long long>(changesPerPicture));
   std::printf("  the logo picture (31 ellipses, 34 strokes, 8 lines, 19 fills)  %9.1f us\n", Median(logoMicros));
+  std::printf("  the seven title letters (outlines and fills)                  %9.1f us\n", Median(titleMicros));
+  std::printf("  the finished logo: picture and whole title                    %9.1f us   (a frame: 16667 us)\n",
+              Median(wholeLogoMicros));
   std::printf("  capture + XOR erase of the 598x130 title rectangle  %9.1f us\n", Median(eraseMicros));
   return 0;
 }

@@ -44,6 +44,10 @@ class Host {
   // Called when a read of the keyboard found nothing: the host may let time pass (and
   // on the desktop sleep until an event or the next frame is due).
   virtual void Idle() = 0;
+  // Called when a program that is busy (the logo spelling its title) looked for a key,
+  // found none and goes on at once: the host must not hold it up. A host that runs the
+  // program in turns with a driver may hand the turn over here.
+  virtual void KeyCheckedWhileBusy() {}
 
   // Each request waits until the sound requested before it has finished, starts its own
   // sound and returns at once, so the program is never more than one sound ahead.

@@ -6,6 +6,7 @@
 
 #include "morse/morse_engine.h"
 #include "platform/files.h"
+#include "screens/logo_screen.h"
 #include "shell/base/credits.h"
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
@@ -89,7 +90,7 @@ void TitleScreen(Keyfox& k) {
   CenterText(k, 22, kTitleCreditLines[0]);
   CenterText(k, 23, kTitleCreditLines[1]);
   CenterText(k, 24, "PRESS ANY KEY FOR MAIN SCREEN");
-  WaitForKey(k);
+  ShowLogo(k);
 }
 
 Target MainMenuEntry(Keyfox& k) {

@@ -50,7 +50,11 @@ TEST_F(SimCommands, MalformedCommandsAnswerErrorAndChangeNothing) {
   EXPECT_EQ(sim.Command("mode"), "graphics");
 }
 
+// Waiting is timed on the main menu, which waits for a key with nothing else to do: on the
+// title screen the logo spells its title, and time passes there a Morse letter at a time.
+
 TEST_F(SimCommands, ADayIsTheLongestWait) {
+  ASSERT_EQ(sim.Command("type x"), "ok");
   const double before = sim.Host().NowTicks();
   ASSERT_EQ(sim.Command("wait 86400"), "ok");
   EXPECT_NEAR(sim.Host().NowTicks() - before, 86400 * 18.2, 1);
@@ -83,17 +87,27 @@ TEST_F(SimCommands, PrinterFaultAndTextMemoryReachTheHost) {
 }
 
 TEST_F(SimCommands, AfterMakesAKeyWaitForVirtualTime) {
+  ASSERT_EQ(sim.Command("type x"), "ok");
   const double before = sim.Host().NowTicks();
-  ASSERT_EQ(sim.Command("after 0.5 type x"), "ok");
-  EXPECT_EQ(sim.Command("mode"), "text");
+  ASSERT_EQ(sim.Command("after 0.5 type 1"), "ok");
+  EXPECT_NE(sim.ScreenRows()[0].find("LESSONS"), std::string::npos);
   EXPECT_NEAR(sim.Host().NowTicks() - before, 0.5 * 18.2, 0.02);
 }
 
+TEST_F(SimCommands, OnTheTitleScreenAKeyIsTakenBeforeTheNextLetter) {
+  const double before = sim.Host().NowTicks();
+  ASSERT_EQ(sim.Command("after 0.1 type x"), "ok");
+  EXPECT_EQ(sim.Command("mode"), "text");
+  // The T (a dah at 20 words per minute, its flash and its gap) ends 4.136 ticks in.
+  EXPECT_NEAR(sim.Host().NowTicks() - before, 4 * 18.1818 / 20 + 0.5, 0.02);
+}
+
 TEST_F(SimCommands, WaitLetsTimePassWithoutKeys) {
+  ASSERT_EQ(sim.Command("type x"), "ok");
   const double before = sim.Host().NowTicks();
   ASSERT_EQ(sim.Command("wait 2"), "ok");
   EXPECT_NEAR(sim.Host().NowTicks() - before, 36.4, 0.02);
-  EXPECT_EQ(sim.Command("mode"), "graphics");
+  EXPECT_EQ(sim.Command("mode"), "text");
 }
 
 TEST_F(SimCommands, ClockSetsTheTimeOfDayAndDate) {
@@ -131,10 +145,11 @@ TEST_F(SimCommands, JoinedInputIsQueuedAsOneTimelineAndAnsweredOnce) {
                         Case{"wait 1 ; key Space ; type 1", 1}, Case{"key Space ; wait 1 ; after 0.5 type 1", 1.5},
                         Case{"after 0.5 key Space ; wait 0.25 ; type 1", 0.75}}) {
     SimSession session;
+    ASSERT_EQ(session.Command("type x"), "ok");
     const double before = session.Host().NowTicks();
     EXPECT_EQ(session.Command(c.line), "ok") << c.line;
     EXPECT_NEAR(session.Host().NowTicks() - before, c.seconds * 18.2, 0.02) << c.line;
-    // Title screen, main menu, then choice 1: the lesson menu.
+    // The main menu drops the blank, then choice 1: the lesson menu.
     EXPECT_NE(session.ScreenRows()[0].find("LESSONS"), std::string::npos) << c.line;
   }
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the desktop program: runs the real keyfox under Xvfb with SDL's
 # disk audio driver writing the sound to a file, compares screenshots of the title screen
-# and, after a key, of the main menu with keyfox-sim's rendering of the same screens, then
+# (whose title it decodes from the sound) and, after a key, of the main menu with
+# keyfox-sim's rendering of the same screens, then
 # goes on into lesson 4 and checks the lengths of the dits, dahs and gaps
 # it sends in the captured sound, and finally ends the program the way closing the
 # window does.
@@ -116,13 +117,15 @@ type_text() { xdotool type --delay 150 "$1"; }
 
 # Waits until a screenshot of the window matches the headless rendering SIM_PPM, the cell
 # under the cursor (ROW COL) left out because it blinks; fails when it still differs after
-# PICTURE_WAIT_S seconds, showing the last comparison.
+# PICTURE_WAIT_S seconds, showing the last comparison. Further arguments go to the
+# comparison (what else to leave out).
 wait_for_picture() {
   local what=$1 sim_ppm=$2 row=$3 col=$4
+  shift 4
   local shot="$WORK/shot.ppm" result="no screenshot taken" deadline=$((SECONDS + PICTURE_WAIT_S))
   while :; do
     if import -window "$WINDOW" -depth 8 "ppm:$shot" 2>/dev/null; then
-      if result=$(python3 "$TOOL" screen "$shot" "$sim_ppm" --cursor "$row" "$col" 2>&1); then
+      if result=$(python3 "$TOOL" screen "$shot" "$sim_ppm" --cursor "$row" "$col" "$@" 2>&1); then
         say "$what matches after $((SECONDS + PICTURE_WAIT_S - deadline)) s: ${result%%$'\n'*}"
         return 0
       fi
@@ -141,7 +144,23 @@ SIM_ANSWERS=$(cd "$WORK/sim" && printf 'image %s\ncursor\nkey Space\nimage %s\nc
   "$WORK/title-sim.ppm" "$WORK/menu-sim.ppm" | "$SIM")
 read -r TITLE_CURSOR_ROW TITLE_CURSOR_COL _ < <(sed -n 2p <<<"$SIM_ANSWERS")
 read -r MENU_CURSOR_ROW MENU_CURSOR_COL _ < <(sed -n 5p <<<"$SIM_ANSWERS")
-wait_for_picture "the title screen" "$WORK/title-sim.ppm" "$TITLE_CURSOR_ROW" "$TITLE_CURSOR_COL"
+# On the title screen the logo's letters come and go in the capture rectangle, and the
+# key's colours (red, magenta, brown) blink with the code: both are left out.
+LOGO_MOVES=(--ignore-rect 18 48 615 177 --ignore-colour aa0000 --ignore-colour aa00aa --ignore-colour aa5500)
+wait_for_picture "the title screen" "$WORK/title-sim.ppm" "$TITLE_CURSOR_ROW" "$TITLE_CURSOR_COL" "${LOGO_MOVES[@]}"
+# The title is spelled from the start; one round takes 4.5 s. Listen to six seconds of it
+# (the audio device rewrites its file when it opens again for the lesson below).
+case $FORMAT in f32le) SAMPLE_BYTES=4 ;; *) SAMPLE_BYTES=2 ;; esac
+TITLE_BYTES=$((6 * RATE * SAMPLE_BYTES * CHANNELS))
+deadline=$((SECONDS + PICTURE_WAIT_S))
+while (($(stat -c %s "$CAPTURE" 2>/dev/null || echo 0) < TITLE_BYTES)); do
+  ((SECONDS < deadline)) || fail "less than 6 s of sound captured on the title screen"
+  sleep 0.2
+done
+cp "$CAPTURE" "$WORK/title.raw"
+wait_for_picture "the title screen, still," "$WORK/title-sim.ppm" "$TITLE_CURSOR_ROW" "$TITLE_CURSOR_COL" "${LOGO_MOVES[@]}"
+python3 "$TOOL" morse "$WORK/title.raw" --rate "$RATE" --format "$FORMAT" --channels "$CHANNELS" \
+  --expect TAPWELL || fail "the title was not heard in Morse"
 keys space
 wait_for_picture "the main menu" "$WORK/menu-sim.ppm" "$MENU_CURSOR_ROW" "$MENU_CURSOR_COL"
 

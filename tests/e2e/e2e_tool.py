@@ -14,6 +14,16 @@
       give (speed, space multiplier and tone from the files WPM, DELAY and TONE in DIR,
       the program's defaults where they are missing), within a millisecond.
       With --silent it checks that the capture holds no sound at all.
+
+  e2e_tool.py morse CAPTURE.raw --rate HZ --format f32le|s16le [--channels N]
+              --expect WORD [--flash-ticks T]
+      Decodes the Morse code in a raw capture at the logo's sending (20 WPM, multiplier 3,
+      with a silence of T ticks, 0.5 by default, after every element) and checks that
+      every complete word heard is WORD, at least once.
+
+  The screen comparison takes --ignore-rect X1 Y1 X2 Y2 (pixels of the 640x350 picture,
+  corners included) and --ignore-colour RRGGBB (pixels of that colour in the headless
+  rendering), each as often as needed, to leave out what moves or blinks.
 """
 
 import argparse
@@ -73,15 +83,20 @@ def compare_screen(args):
     if args.cursor:
         row, col = args.cursor
         skip = ((col - 1) * 8, (row - 1) * 14)
+    ignored_colours = {bytes.fromhex(colour) for colour in args.ignore_colour or []}
     mismatches, first = 0, None
     for y in range(sim_h):
         sy = ay + (2 * y + 1) * ah // (2 * sim_h)
         for x in range(sim_w):
             if skip and skip[0] <= x < skip[0] + 8 and skip[1] <= y < skip[1] + 14:
                 continue
+            if any(x1 <= x <= x2 and y1 <= y <= y2 for x1, y1, x2, y2 in args.ignore_rect or []):
+                continue
             sx = ax + (2 * x + 1) * aw // (2 * sim_w)
             a = shot[(sy * shot_w + sx) * 3:(sy * shot_w + sx) * 3 + 3]
             b = sim[(y * sim_w + x) * 3:(y * sim_w + x) * 3 + 3]
+            if b in ignored_colours:
+                continue
             if a != b:
                 mismatches += 1
                 if first is None:
@@ -209,6 +224,51 @@ def check_audio(args):
     return 1 if failures else 0
 
 
+MORSE = {
+    ".-": "A", "-...": "B", "-.-.": "C", "-..": "D", ".": "E", "..-.": "F", "--.": "G", "....": "H",
+    "..": "I", ".---": "J", "-.-": "K", ".-..": "L", "--": "M", "-.": "N", "---": "O", ".--.": "P",
+    "--.-": "Q", ".-.": "R", "...": "S", "-": "T", "..-": "U", "...-": "V", ".--": "W", "-..-": "X",
+    "-.--": "Y", "--..": "Z",
+}
+
+
+def decode_morse(args):
+    """The words heard, the logo's element gap measured on the way."""
+    samples = read_samples(args.capture, args.format, args.channels)
+    rate = args.rate
+    tones = find_tones(samples, rate)
+    dit_ms = f32(f32(18.1818) / 20) / TICKS_PER_SECOND * 1000
+    element_gap_ms = dit_ms + args.flash_ticks / TICKS_PER_SECOND * 1000
+    character_gap_ms = element_gap_ms + 3 * dit_ms
+    words, letter, word, element_gaps = [], "", "", []
+    for n, (first, end) in enumerate(tones):
+        if n:
+            gap_ms = (first - tones[n - 1][1]) * 1000 / rate
+            if gap_ms < (element_gap_ms + character_gap_ms) / 2:
+                element_gaps.append(gap_ms)
+            else:
+                word += MORSE.get(letter, "?")
+                letter = ""
+                if gap_ms > character_gap_ms + 2.5 * dit_ms:  # a word gap of 5 dits more
+                    words.append(word)
+                    word = ""
+        letter += "." if (end - first) * 1000 / rate < 2 * dit_ms else "-"
+    complete = words  # the word still being sent at the end of the capture may be cut short
+    heard = " ".join(words + [word + MORSE.get(letter, "?") if letter else word])
+    print(f"morse: {len(samples) / rate:.2f} s captured, {len(tones)} tones, heard \"{heard}\"")
+    if element_gaps:
+        worst = max(abs(g - element_gap_ms) for g in element_gaps)
+        print(f"morse: {len(element_gaps)} gaps inside letters, expected {element_gap_ms:.3f} ms "
+              f"(a dit and the flash), worst deviation {worst:.3f} ms")
+        if worst > TOLERANCE_MS:
+            print("morse: FAIL the gaps inside letters have the wrong length")
+            return 1
+    if not complete or any(w != args.expect for w in complete):
+        print(f"morse: FAIL expected the complete words heard to be {args.expect}")
+        return 1
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = parser.add_subparsers(dest="command", required=True)
@@ -216,6 +276,8 @@ def main():
     screen.add_argument("shot")
     screen.add_argument("sim")
     screen.add_argument("--cursor", nargs=2, type=int, metavar=("ROW", "COL"))
+    screen.add_argument("--ignore-rect", nargs=4, type=int, action="append", metavar=("X1", "Y1", "X2", "Y2"))
+    screen.add_argument("--ignore-colour", action="append", metavar="RRGGBB")
     audio = sub.add_parser("audio")
     audio.add_argument("capture")
     audio.add_argument("--rate", type=int, required=True)
@@ -225,8 +287,16 @@ def main():
     audio.add_argument("--min-tones", type=int, default=0)
     audio.add_argument("--require-dah", action="store_true")
     audio.add_argument("--silent", action="store_true")
+    morse = sub.add_parser("morse")
+    morse.add_argument("capture")
+    morse.add_argument("--rate", type=int, required=True)
+    morse.add_argument("--format", choices=["f32le", "s16le"], required=True)
+    morse.add_argument("--channels", type=int, default=1)
+    morse.add_argument("--expect", required=True)
+    morse.add_argument("--flash-ticks", type=float, default=0.5)
     args = parser.parse_args()
-    return compare_screen(args) if args.command == "screen" else check_audio(args)
+    commands = {"screen": compare_screen, "audio": check_audio, "morse": decode_morse}
+    return commands[args.command](args)
 
 
 if __name__ == "__main__":

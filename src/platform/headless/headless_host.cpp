@@ -42,6 +42,12 @@ void HeadlessHost::Idle() {
   onStarved_();
 }
 
+void HeadlessHost::KeyCheckedWhileBusy() {
+  if (KeyReady() || TimeLeftToPass()) return;
+  if (!onStarved_) throw OutOfInput{};
+  onStarved_();
+}
+
 void HeadlessHost::StartSound(double ticks, bool isTone, double hz) {
   nowTicks_ = std::max(nowTicks_, soundEndTicks_);
   sounds_.push_back(SoundRequest{nowTicks_, isTone, hz, ticks});

@@ -33,6 +33,9 @@ class HeadlessHost : public Host {
   void AttachScreen(const Screen&) override {}
   std::optional<Key> TakeKey() override;
   void Idle() override;
+  // Once no time is left to pass, hands over like Idle; otherwise lets the program go on
+  // (its sounds move the virtual clock).
+  void KeyCheckedWhileBusy() override;
   void PlayTone(double hz, double ticks) override;
   void PlaySilence(double ticks) override;
   ClockReading Now() override;

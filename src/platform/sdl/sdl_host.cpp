@@ -186,6 +186,10 @@ void SdlHost::Idle() {
 void SdlHost::Play(double hz, double ticks) {
   if (StopForClose()) return;
   const ToneFeed::Ticket sound = audio_.Queue(hz, ticks);
+  // What the program drew before this request shows at once, also when the program is
+  // late and the sound has started already: the logo's colours change right after a sound
+  // starts and belong to it.
+  PresentIfDue();
   // The call returns when the sound has started (SdlAudio::Started); until then the
   // window stays alive and shows what the program drew. The audio thread does not wake
   // this wait (waking it would take locks the program's thread may hold): it ends when

@@ -63,10 +63,11 @@ class SdlHost final : public Host {
   // viewer's behaviour the same on every machine.
   std::int64_t FreeTextMemory() override { return kTextMemoryBudgetBytes; }
 
-  // SDL_GetPerformanceCounter() in the audio callback that wrote the first sample of the
-  // sound last played; for measuring how soon a request is heard.
-  std::uint64_t SoundStartCounter() const { return audio_.StartCounter(); }
+  // For measurements: the window, the audio output, and the performance counter in the
+  // audio callback that rendered the first sample of the sound that started last.
+  const Presenter& Window() const { return presenter_; }
   const SdlAudio& Audio() const { return audio_; }
+  std::uint64_t SoundStartCounter() const { return audio_.StartCounter(); }
 
  private:
   PrinterStatus PrintLine(std::string_view line) override { return printer_.PrintLine(line); }

@@ -278,6 +278,7 @@ void Presenter::Present(double now) {
   }
   exposed_ = false;
   previousValid_ = false;
+  if (newContent) lastContentShown_ = {screen_->Version(), SDL_GetPerformanceCounter()};
   shownVersion_ = screen_->Version();
   shownPhase_ = phase;
 }

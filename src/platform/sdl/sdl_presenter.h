@@ -98,6 +98,15 @@ class Presenter {
   // When the picture next changes by itself (a blink), or a large number when it never does.
   double NextChangeAfter(double now) const;
 
+  // The screen content the window last took on: the screen's version and the performance
+  // counter when the window update had been handed to the display. For measuring how soon
+  // a change shows.
+  struct ContentShown {
+    std::uint64_t version = 0;
+    std::uint64_t counter = 0;
+  };
+  ContentShown LastContentShown() const { return lastContentShown_; }
+
   void OnWindowEvent(const SDL_WindowEvent& event);
   void ToggleFullScreen();
 
@@ -125,6 +134,7 @@ class Presenter {
   bool previousValid_ = false;
 
   std::uint64_t shownVersion_ = ~std::uint64_t{0};
+  ContentShown lastContentShown_;
   int shownPhase_ = -1;
 
   // The surface the scaling was made for.
