@@ -101,6 +101,11 @@ class NoFreeFileHandles {
 };
 
 TEST(Files, AFolderThatCannotBeListedIsNotReportedAsAMissingFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' own runtime needs file handles while an error unwinds; without any
+  // it reports a fault of its own here.
+  GTEST_SKIP() << "needs a build without sanitizers";
+#endif
   TestFolder folder(TestFolder::Data::kNone);
   folder.Write("KEYFOX.DOC", "text");
   int code = 0;
