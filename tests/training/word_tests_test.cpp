@@ -197,14 +197,7 @@ TEST_F(WordTests, AListFromEachPageRunsAsAWordTestUnderItsLessonNumber) {
     expected[8] = RowAt(4, shown);
     expected[9] = RowAt(66, "WPM  20 ");
     expected[11] = Overlay(RowAt(4, "Press any key to begin"), 65, "TONE  1100 ");
-    const char* help[] = {"PRESS F1 TO END AND RECORD THIS EXERCISE (automatic when count reaches 100).",
-                          "PRESS F4 TO CHANGE SPACE MULTIPLIER FROM 1 TO 50. 3 is normal",
-                          "PRESS F5 TO HAVE CHARACTERS BEING SENT DISPLAYED",
-                          "PRESS F9 TO CHANGE WPM",
-                          "PRESS F10 TO CHANGE TONE",
-                          "PRESS F11 TO SEE MORSE CODE TABLE",
-                          "PRESS F12 TO RETURN TO MAIN SCREEN"};
-    for (std::size_t i = 0; i < 7; ++i) expected[17 + i] = RowAt(4, help[i]);
+    testing::PlaceWordModeHelpLines(expected);
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(Nav(), "RunWords");
     EXPECT_EQ(Test().lessonNumber, c.lesson);

@@ -64,8 +64,8 @@ bool PulseOutput::Connect(std::string& error) {
   }
 
   const int rate = feed_.SampleRate();
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate), 1};
-  stream_ = pa_stream_new(context_, "Morse", &spec, nullptr);
+  const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate), 1};
+  stream_ = pa_stream_new(context_, "Morse", &sampleFormat, nullptr);
   if (stream_ == nullptr) {
     error = "cannot make a PulseAudio stream";
     return false;
