@@ -50,7 +50,7 @@ double Milliseconds(std::uint64_t counts) {
 // started.
 class TimedHost final : public keyfox::Host {
  public:
-  explicit TimedHost(keyfox::SdlHost& host) : host_(host) {}
+  TimedHost(keyfox::SdlHost& host, int keys) : host_(host), typedAt_(static_cast<std::size_t>(keys)) {}
 
   void AttachScreen(const keyfox::Screen& screen) override { host_.AttachScreen(screen); }
   std::optional<keyfox::Key> TakeKey() override { return host_.TakeKey(); }
@@ -60,11 +60,12 @@ class TimedHost final : public keyfox::Host {
   }
   void PlayTone(double hz, double ticks) override {
     const std::uint64_t requested = SDL_GetPerformanceCounter();
-    // The first tone requested after a key arrived is that key's.
-    const std::uint64_t typed = typedAt_.exchange(0);
+    // Each "e" is one tone, so the n-th tone is the n-th key's, however late it comes.
+    const std::size_t key = tonesHeard_++;
     host_.PlayTone(hz, ticks);
     // The request has returned: the callback has written the tone's first sample.
-    if (typed == 0) return;
+    if (key >= typedAt_.size()) return;
+    const std::uint64_t typed = typedAt_[key].load();
     latencies_.push_back(Milliseconds(host_.SoundStartCounter() - typed));
     toRequest_.push_back(Milliseconds(requested - typed));
     toDevice_.push_back(Milliseconds(host_.SoundStartCounter() - requested));
@@ -74,7 +75,7 @@ class TimedHost final : public keyfox::Host {
   std::int64_t FreeTextMemory() override { return host_.FreeTextMemory(); }
 
   // Called by the typist just before the key enters the event queue.
-  void KeyTyped(std::uint64_t counter) { typedAt_.store(counter); }
+  void KeyTyped(int key, std::uint64_t counter) { typedAt_[static_cast<std::size_t>(key)].store(counter); }
   bool Waiting() const { return waiting_.load(); }
   const std::vector<double>& Latencies() const { return latencies_; }
   const std::vector<double>& ToRequest() const { return toRequest_; }
@@ -87,7 +88,10 @@ class TimedHost final : public keyfox::Host {
   void DiscardPrintJob() override {}
 
   keyfox::SdlHost& host_;
-  std::atomic<std::uint64_t> typedAt_{0};
+  // When each key entered the queue, by the key's number; a stamp is written before its key
+  // is pushed, so the program never reads a key whose stamp is missing.
+  std::vector<std::atomic<std::uint64_t>> typedAt_;
+  std::size_t tonesHeard_ = 0;
   std::atomic<bool> waiting_{false};
   std::vector<double> latencies_;
   std::vector<double> toRequest_;  // key arrives to the tone request: the program's part
@@ -117,7 +121,7 @@ void Typist(TimedHost& host, int keys) {
   for (int i = 0; i < keys; ++i) {
     random = random * 1664525u + 1013904223u;
     std::this_thread::sleep_for(std::chrono::milliseconds(kKeyIntervalMs) + std::chrono::microseconds((random >> 8) % 6000));
-    host.KeyTyped(SDL_GetPerformanceCounter());
+    host.KeyTyped(i, SDL_GetPerformanceCounter());
     PushText("e");
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(kKeyIntervalMs));
@@ -153,7 +157,7 @@ int main(int argc, char** argv) {
     std::printf("device buffer: %d frames = %.2f ms; target: at most %.2f ms (one buffer + 2 ms)\n",
                 desktop.Audio().BufferFrames(), buffer_ms, buffer_ms + 2);
 
-    TimedHost host(desktop);
+    TimedHost host(desktop, keys);
     keyfox::Keyfox k{host, keyfox::KeyfoxTables()};
     keyfox::BuildMorseTable(k.morseTable);
     keyfox::LoadSettings(k);
