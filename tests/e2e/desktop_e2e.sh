@@ -4,7 +4,8 @@
 # (whose title it decodes from the sound) and, after a key, of the main menu with
 # keyfox-sim's rendering of the same screens, then
 # goes on into lesson 4 and checks the lengths of the dits, dahs and gaps
-# it sends in the captured sound, and finally ends the program the way closing the
+# it sends in the captured sound, types in send mode and checks that exactly what was typed
+# is heard, and finally ends the program the way closing the
 # window does.
 #
 #   tests/e2e/desktop_e2e.sh BUILD/keyfox BUILD/keyfox-sim
@@ -138,6 +139,17 @@ wait_for_picture() {
   done
 }
 
+# Waits until the audio device has closed after its rest of silence: the capture stops
+# growing (the disk driver writes in real time while the device is open).
+wait_for_device_rest() {
+  local size=-1 now deadline=$((SECONDS + PICTURE_WAIT_S))
+  while now=$(stat -c %s "$CAPTURE" 2>/dev/null || echo 0); ((now != size)); do
+    ((SECONDS < deadline)) || fail "the audio device did not come to rest within $PICTURE_WAIT_S s"
+    size=$now
+    sleep 1
+  done
+}
+
 # --- title screen to main menu, each compared with the headless rendering ---------------
 # keyfox-sim answers: ok, the title's cursor, ok, ok, the menu's cursor, ok.
 SIM_ANSWERS=$(cd "$WORK/sim" && printf 'image %s\ncursor\nkey Space\nimage %s\ncursor\nquit\n' \
@@ -205,6 +217,35 @@ for _ in 1 2 3; do
   type_text eeeee
 done
 sleep 6
+wait_for_device_rest
+cp "$CAPTURE" "$WORK/lesson.raw"
+
+# --- send mode: what is typed is heard at once, and only that --------------------------
+# F12 leads back to the main menu; practice (2), then "hear what you type" (1). The device
+# opens afresh with the first key's tone and rewrites the capture.
+# keyfox-sim answers: ok, ok, ok, ok, the send-mode screen's cursor, ok.
+SEND_ANSWERS=$(cd "$WORK/sim" && printf 'key Space\ntype 2\ntype 1\nimage %s\ncursor\nquit\n' \
+  "$WORK/send-sim.ppm" | "$SIM")
+read -r SEND_CURSOR_ROW SEND_CURSOR_COL _ < <(sed -n 5p <<<"$SEND_ANSWERS")
+keys F12
+wait_for_picture "the main menu after the lesson" "$WORK/menu-sim.ppm" "$MENU_CURSOR_ROW" "$MENU_CURSOR_COL"
+type_text 2
+sleep 0.5
+type_text 1
+wait_for_picture "send mode" "$WORK/send-sim.ppm" "$SEND_CURSOR_ROW" "$SEND_CURSOR_COL"
+# "hi" is sent as it is typed, Enter sends the line again, the left arrow erases it; then
+# keys that send nothing: Backspace on the empty line, characters without a code, keys
+# send mode refuses and function keys with nothing to do here; Enter on the erased line
+# sends nothing either; "e" is one dit.
+type_text hi
+keys Return Left BackSpace
+type_text '!#@'
+keys Tab Escape Up Right F1 F5 Return
+type_text e
+sleep 1
+wait_for_device_rest
+python3 "$TOOL" audio "$CAPTURE" --rate "$RATE" --format "$FORMAT" --channels "$CHANNELS" \
+  --settings "$WORK/run" --code ".... .. .... .. ." || fail "send mode did not sound what was typed"
 
 # --- closing: the program ends at once and cleanly ------------------------------------
 # Without a window manager there is no close button to press; SDL turns the termination
@@ -224,6 +265,6 @@ for setting in WPM TONE DELAY; do
 done
 say "keyfox ended cleanly when closed, its settings files intact"
 
-python3 "$TOOL" audio "$CAPTURE" --rate "$RATE" --format "$FORMAT" --channels "$CHANNELS" \
+python3 "$TOOL" audio "$WORK/lesson.raw" --rate "$RATE" --format "$FORMAT" --channels "$CHANNELS" \
   --settings "$WORK/run" --min-tones 20 --require-dah || fail "the lesson's sound has wrong lengths"
 say "passed"

@@ -8,12 +8,13 @@
       cursor is left out, because the cursor blinks.
 
   e2e_tool.py audio CAPTURE.raw --rate HZ --format f32le|s16le [--channels N]
-              [--settings DIR] [--min-tones N] [--require-dah] [--silent]
+              [--settings DIR] [--min-tones N] [--require-dah] [--silent] [--code CODE]
       Finds the tones in a raw capture and checks that dits, dahs, the gaps inside a
       character and the gaps between characters have the lengths the sending settings
       give (speed, space multiplier and tone from the files WPM, DELAY and TONE in DIR,
       the program's defaults where they are missing), within a millisecond.
-      With --silent it checks that the capture holds no sound at all.
+      With --silent it checks that the capture holds no sound at all; with --code, that
+      the tones are exactly CODE, dits and dahs with a blank between two characters.
 
   e2e_tool.py morse CAPTURE.raw --rate HZ --format f32le|s16le [--channels N]
               --expect WORD [--flash-ticks T]
@@ -161,6 +162,19 @@ def sign_changes(samples, first, end):
     return changes
 
 
+def heard_code(tones, rate, expected):
+    """The tones as dits and dahs, a blank between two characters: a gap longer than half-way
+    from an element gap to a character gap ends a character, whatever its length."""
+    code = ""
+    between = (expected["element gap"] + expected["character gap"]) / 2
+    for n, (first, end) in enumerate(tones):
+        if n and (first - tones[n - 1][1]) * 1000 / rate > between:
+            code += " "
+        length_ms = (end - first) * 1000 / rate
+        code += "." if length_ms < (expected["dit"] + expected["dah"]) / 2 else "-"
+    return code
+
+
 def check_audio(args):
     samples = read_samples(args.capture, args.format, args.channels)
     rate = args.rate
@@ -206,6 +220,11 @@ def check_audio(args):
     for n in range(1, len(tones)):
         gap_ms = (tones[n][0] - tones[n - 1][1]) * 1000 / rate
         classify(gap_ms, ["element gap", "character gap"], f"gap before tone {n + 1}", allow_longer=True)
+    if args.code is not None:
+        heard = heard_code(tones, rate, expected)
+        print(f"audio: heard \"{heard}\"")
+        if heard != args.code:
+            failures.append(f"expected the code \"{args.code}\"")
 
     for name, values in measured.items():
         if values:
@@ -287,6 +306,7 @@ def main():
     audio.add_argument("--min-tones", type=int, default=0)
     audio.add_argument("--require-dah", action="store_true")
     audio.add_argument("--silent", action="store_true")
+    audio.add_argument("--code", help='the exact dits and dahs heard, characters apart by blanks: ".... .."')
     morse = sub.add_parser("morse")
     morse.add_argument("capture")
     morse.add_argument("--rate", type=int, required=True)
