@@ -23,19 +23,6 @@ namespace {
 constexpr int kTextRows = 24;
 constexpr char kLightShade = static_cast<char>(176);
 
-constexpr std::array<std::string_view, 10> kFileMenuLines{
-    "",
-    "",
-    "   Select File to View and/or print",
-    "",
-    " 1. Documentation file Keyfox.doc",
-    "",
-    " 3. Morse Code Table (Keyfox.tbl)",
-    " 4. Help screen (Keyfox.hlp)",
-    "",
-    "                Select 1 thru 4 ",
-};
-
 struct FileChoice {
   char key;
   std::string_view file;

@@ -3,6 +3,7 @@
 // prints it. Reached from the main menu (VIEW FILES with its file menu, HELP on the help
 // file) and by F11 (the Morse code table).
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -13,6 +14,20 @@ struct Keyfox;
 inline constexpr std::string_view kDocumentationFile = "Keyfox.doc";
 inline constexpr std::string_view kMorseTableFile = "Keyfox.tbl";
 inline constexpr std::string_view kHelpFile = "Keyfox.hlp";
+
+// The file menu's lines, written into its window one after another.
+inline constexpr std::array<std::string_view, 10> kFileMenuLines{
+    "",
+    "",
+    "   Select File to View and/or print",
+    "",
+    " 1. Documentation file Keyfox.doc",
+    "",
+    " 3. Morse Code Table (Keyfox.tbl)",
+    " 4. Help screen (Keyfox.hlp)",
+    "",
+    "                Select 1 thru 4 ",
+};
 
 // What holding one line costs of the free text memory besides its characters.
 inline constexpr std::int64_t kStoredLineOverheadBytes = 4;

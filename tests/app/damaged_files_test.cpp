@@ -1,7 +1,7 @@
 // Damaged files in the program's folder, fed to the whole program: settings files that are
 // short, long, out of range or a folder; scores files of odd lengths, with NaN and infinite
 // times, bytes above 127 or 10 MB of random bytes; a closing text that is empty, binary,
-// one 10 MB line or a folder. Each case checks the screen the program shows (the normal
+// one 10 MB line or a folder; a viewed file that is a folder. Each case checks the screen the program shows (the normal
 // one, or its error screen) and that nothing stored changed beyond what the program
 // writes by design (a setting's default, the new score record).
 
@@ -300,6 +300,26 @@ TEST_F(DamagedFiles, AClosingTextThatIsAFolderShowsTheGeneralErrorScreenAndStart
   Run("key Enter");
   EXPECT_EQ(sim->Command("mode"), "graphics");  // the title screen of a fresh start
   ExpectFolderAsBeforeExcept({});
+}
+
+// ---- the files the viewer shows ----
+
+TEST_F(DamagedFiles, AViewedFileThatIsAFolderShowsTheGeneralErrorScreenAndTheMainMenuStaysReachable) {
+  struct ViewedFile {
+    const char* file;
+    const char* choice;  // what opens it from the main menu
+  };
+  for (const ViewedFile& c : {ViewedFile{"Keyfox.doc", "type 5 ; type 1"}, ViewedFile{"Keyfox.hlp", "type 7"}}) {
+    SCOPED_TRACE(c.file);
+    RestartWith({{c.file, std::string(kFolderInTheWay)}});
+    ToMainMenu();
+    Run(c.choice);
+    EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
+    Run("key Enter");
+    ToMainMenu();
+    EXPECT_TRUE(Shows("ENTER CHOICE (1 TO 8)"));
+    ExpectFolderAsBeforeExcept({});
+  }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "screens/file_viewer.h"
 #include "support/screen_text.h"
 
 namespace keyfox {
@@ -113,19 +115,9 @@ class FileMenuScreen : public TextWindowsTest {
     SetBorderW(windows, 2);
     SetColorW(windows, 3, 1);
     OpenW(windows, screen, SaveHandle::kNone, 7, 18, 18, 62);
-    for (const char* line : kMenuLines) PrintW(windows, screen, std::string(line) + "\n");
+    for (const std::string_view line : kFileMenuLines) PrintW(windows, screen, std::string(line) + "\n");
   }
 
-  static constexpr const char* kMenuLines[] = {"",
-                                               "",
-                                               "   Select File to View and/or print",
-                                               "",
-                                               " 1. Documentation file Keyfox.doc",
-                                               "",
-                                               " 3. Morse Code Table (Keyfox.tbl)",
-                                               " 4. Help screen (Keyfox.hlp)",
-                                               "",
-                                               "                Select 1 thru 4 "};
   const std::string shadeRow = Repeat(kShade, 80);
 
   // A row of the menu's text area between its frame's sides, over the backdrop.
@@ -139,7 +131,7 @@ TEST_F(FileMenuScreen, MenuFrameTextShadowAndBackdrop) {
 
   std::vector<std::string> expected(25, shadeRow);
   expected[6] = Overlay(shadeRow, 18, "\xC9" + Repeat('\xCD', 43) + "\xBB");
-  for (int row = 8; row <= 17; ++row) expected[static_cast<std::size_t>(row - 1)] = MenuRow(kMenuLines[row - 8]);
+  for (int row = 8; row <= 17; ++row) expected[static_cast<std::size_t>(row - 1)] = MenuRow(kFileMenuLines[static_cast<std::size_t>(row - 8)]);
   expected[17] = Overlay(shadeRow, 18, "\xC8" + Repeat('\xCD', 43) + "\xBC");
   expected[18] = Overlay(shadeRow, 33, "Press Esc to Exit");
   EXPECT_EQ(ScreenRows(screen), expected);

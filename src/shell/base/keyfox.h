@@ -49,7 +49,6 @@ struct Keyfox {
   // Error handling and the file viewer.
   bool abortPrinting = false;  // the user answered a printer message with Esc
   std::string fileToView;
-  bool erasingScores = false;  // errors abandon the erase instead of showing a screen
 
   // Morse engine.
   Random random;
