@@ -45,18 +45,35 @@ written=$(cd "$WORK/keyfox" && "$REPORT")
 [[ "$written" == "$WORK/keyfox/keyfox-report.html" ]] || fail "the report said it wrote '$written'"
 [[ -s "$written" ]] || fail "no report at $written"
 
-# As root Chromium runs only without its sandbox. A profile of its own keeps the
-# user's untouched; the timeout keeps a hanging browser from holding up the tests.
+# screenshot PAGE PNG: headless Chromium's picture of the page. As root Chromium runs only
+# without its sandbox; a profile of its own keeps the user's untouched; the timeout keeps
+# a hanging browser from holding up the tests. Returns Chromium's status.
+screenshot() {
+  local status=0
+  timeout 60 chromium --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --no-first-run \
+    --disable-extensions --hide-scrollbars --force-device-scale-factor=1 --user-data-dir="$WORK/profile" \
+    --window-size="$WINDOW" --screenshot="$2" "file://$1" >"$WORK/chromium.log" 2>&1 || status=$?
+  return $status
+}
+
+# First a blank page: it shows that Chromium runs here, and the check must refuse it.
+echo '<!DOCTYPE html><html><body></body></html>' >"$WORK/blank.html"
 status=0
-timeout 60 chromium --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --no-first-run \
-  --disable-extensions --hide-scrollbars --force-device-scale-factor=1 --user-data-dir="$WORK/profile" \
-  --window-size="$WINDOW" --screenshot="$WORK/shot.png" "file://$written" >"$WORK/chromium.log" 2>&1 || status=$?
+screenshot "$WORK/blank.html" "$WORK/blank.png" || status=$?
+if [[ ! -s "$WORK/blank.png" ]]; then
+  tail -n 5 "$WORK/chromium.log" >&2 || true
+  [[ $status -eq 124 ]] && skip "chromium took more than 60 s for a blank page and was stopped"
+  skip "chromium could not run here (status $status; its last lines are above)"
+fi
+if python3 "$HERE/check_report_screenshot.py" "$WORK/blank.png" >/dev/null; then
+  fail "the check took a blank page for the charts"
+fi
+
+status=0
+screenshot "$written" "$WORK/shot.png" || status=$?
 if [[ ! -s "$WORK/shot.png" ]]; then
   tail -n 5 "$WORK/chromium.log" >&2 || true
-  if [[ $status -eq 124 ]]; then
-    skip "chromium took more than 60 s and was stopped"
-  fi
-  skip "chromium could not run here (status $status; its last lines are above)"
+  fail "chromium made no screenshot of the report (status $status; its last lines are above)"
 fi
 
 python3 "$HERE/check_report_screenshot.py" "$WORK/shot.png" || fail "the screenshot does not show the charts"
