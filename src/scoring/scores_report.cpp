@@ -218,7 +218,6 @@ std::optional<fs::path> FindScoresFile(const fs::path& folder) {
 
 ScoresReport ReadScoresReport(const std::optional<fs::path>& scoresFile) {
   ScoresReportBuilder builder;
-  builder.SetScoresFileFound(scoresFile.has_value());
   if (scoresFile) ReadRecords(*scoresFile, builder);
   return std::move(builder).Finish();
 }

@@ -99,7 +99,6 @@ struct MissedCount {
 };
 
 struct ScoresReport {
-  bool scoresFileFound = false;
   // In time order; tests recorded in the same minute keep their file order.
   std::vector<ReportPoint> points;
   // By lesson number, every lesson with at least one test.
@@ -121,7 +120,6 @@ class ScoresReportBuilder {
  public:
   void Add(const ScoreRecord& record);
   void SetTrailingBytes(std::uint64_t bytes) { report_.trailingBytes = bytes; }
-  void SetScoresFileFound(bool found) { report_.scoresFileFound = found; }
   ScoresReport Finish() &&;
 
  private:

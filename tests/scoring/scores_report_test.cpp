@@ -58,7 +58,6 @@ std::string FileBytes(const std::vector<ScoreRecord>& records, std::string_view 
 
 ScoresReport ReportOf(const std::vector<ScoreRecord>& records, std::uint64_t trailingBytes = 0) {
   ScoresReportBuilder builder;
-  builder.SetScoresFileFound(true);
   for (const ScoreRecord& record : records) builder.Add(record);
   builder.SetTrailingBytes(trailingBytes);
   return std::move(builder).Finish();
