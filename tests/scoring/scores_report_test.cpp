@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -437,6 +438,33 @@ TEST_F(ScoresReportCommand, AScoresFileThatIsAFolderFailsWithOneLine) {
   EXPECT_EQ(Run(), 1);
   EXPECT_TRUE(err.str().starts_with("keyfox: cannot read the scores file in "));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "keyfox-report.html"));
+}
+
+TEST_F(ScoresReportCommand, DamagedFilesNeverStopTheReport) {
+  // Sound records with bytes overwritten at random, and a random tail: every whole record
+  // is either kept or counted as left out, and the page is always written.
+  std::mt19937 random(5);
+  for (int file = 0; file < 60; ++file) {
+    std::vector<ScoreRecord> records;
+    const int count = static_cast<int>(random() % 12);
+    for (int n = 0; n < count; ++n) {
+      records.push_back(Record(static_cast<std::int16_t>(1 + random() % 70), "03-07-96", "14:05",
+                               static_cast<std::int32_t>(random() % 200), 80, "QZ"));
+    }
+    std::string bytes = FileBytes(records, std::string(random() % kScoreRecordSize, '\x7f'));
+    for (std::size_t flips = bytes.empty() ? 0 : random() % 40; flips > 0; --flips) {
+      bytes[random() % bytes.size()] = static_cast<char>(random());
+    }
+    folder.Write("Scores", bytes);
+    ASSERT_EQ(Run(), 0) << err.str();
+    const HtmlPage page(folder.Read("keyfox-report.html"));
+    const auto summary = page.Find([](const HtmlElement& e) { return e.HasClass("summary"); });
+    ASSERT_EQ(summary.size(), 1u);
+    const long long kept = std::stoll(summary.front().Attribute("data-tests"));
+    const long long leftOut = std::stoll(LeftOutCount(page));
+    const bool partial = bytes.size() % kScoreRecordSize != 0;
+    EXPECT_EQ(kept + leftOut, static_cast<long long>(bytes.size() / kScoreRecordSize) + (partial ? 1 : 0)) << file;
+  }
 }
 
 }  // namespace
