@@ -20,6 +20,10 @@ std::string CanonicalFileName(std::string_view name);
 
 // The existing file in the current directory that the name means, if any.
 std::optional<std::filesystem::path> FindFile(std::string_view name);
+// Whether a file name on the disk is the name the program means (the same name, as above).
+bool IsNameOf(std::string_view fileName, std::string_view name);
+// The same in another folder: the file's name there (without the folder), if any.
+std::optional<std::filesystem::path> FindFileIn(const std::filesystem::path& folder, std::string_view name);
 
 // The existing file, or the path a new file of that name is created at.
 std::filesystem::path PathForFile(std::string_view name);
