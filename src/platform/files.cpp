@@ -65,14 +65,16 @@ std::string CanonicalFileName(std::string_view name) {
   return plain;
 }
 
-std::optional<fs::path> FindFile(std::string_view name) {
+std::optional<fs::path> FindFile(std::string_view name) { return FindFileIn(".", name); }
+
+std::optional<fs::path> FindFileIn(const fs::path& folder, std::string_view name) {
   const std::string wanted = CanonicalFileName(name);
   std::error_code error;
-  if (fs::exists(wanted, error)) return fs::path(wanted);
+  if (fs::exists(folder / wanted, error)) return fs::path(wanted);
   // A folder that cannot be searched hides its files: that is its own failure (permission
   // denied, ...), not a missing file.
   if (error) Fail(error.value(), "cannot look for", name);
-  fs::directory_iterator entry(".", error);
+  fs::directory_iterator entry(folder, error);
   for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
     const fs::path candidate = entry->path().filename();
     if (SameNameIgnoringCase(WithoutTrailingDot(candidate.string()), wanted)) return candidate;

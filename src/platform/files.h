@@ -21,6 +21,9 @@ std::string CanonicalFileName(std::string_view name);
 // The existing file in the current directory that the name means, if any.
 std::optional<std::filesystem::path> FindFile(std::string_view name);
 
+// The same in another folder: the name of the file there (without the folder), if any.
+std::optional<std::filesystem::path> FindFileIn(const std::filesystem::path& folder, std::string_view name);
+
 // The existing file, or the path a new file of that name is created at.
 std::filesystem::path PathForFile(std::string_view name);
 
