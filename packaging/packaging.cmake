@@ -56,6 +56,8 @@ endforeach()
 add_custom_target(keyfox_install_files ALL DEPENDS ${icon_files} ${packaging_dir}/keyfox.6.gz
                                                    ${packaging_dir}/changelog.gz)
 
+# Its relocations resolved at start and then made read-only, as Debian's hardening asks.
+target_link_options(keyfox PRIVATE LINKER:-z,now)
 install(TARGETS keyfox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${KEYFOX_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/keyfox)
 install(FILES ${packaging_dir}/${KEYFOX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -82,14 +82,15 @@ say "the package holds the $(wc -l <"$WORK/files") expected files with the expec
 
 # Dependencies found by dpkg-shlibdeps: the libraries keyfox links, and nothing else.
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
+DEPENDED_ON=$(tr ',' '\n' <<<"$DEPENDS" | awk '{print $1}')
 for library in libc6 libstdc++6 libsdl2-2.0-0 libpulse0 libcups2; do
-  grep -qE "(^|, )$library( |,|$)" <<<"$DEPENDS" || fail "Depends lacks $library: $DEPENDS"
+  grep -qxF "$library" <<<"$DEPENDED_ON" || fail "Depends lacks $library: $DEPENDS"
 done
 [[ -z $(dpkg-deb -f "$DEB" Recommends Suggests) ]] || fail "the package recommends or suggests more"
 say "Depends: $DEPENDS"
 
 # lintian: no errors; the warnings are listed.
-lintian --no-tag-display-limit "$DEB" >"$WORK/lintian.log" 2>&1 || true
+lintian --tag-display-limit 0 --display-info "$DEB" >"$WORK/lintian.log" 2>&1 || true
 sed 's/^/  /' "$WORK/lintian.log"
 if grep -q '^E: ' "$WORK/lintian.log"; then fail "lintian reports errors"; fi
 say "lintian: $(grep -c '^E: ' "$WORK/lintian.log" || true) errors, $(grep -c '^W: ' "$WORK/lintian.log" || true) warnings"
@@ -172,7 +173,7 @@ HOME_DIR="$WORK/home"
 mkdir "$HOME_DIR"
 (
   cd "$HOME_DIR"
-  env -i PATH=/usr/bin:/bin HOME="$HOME_DIR" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
+  exec env -i PATH=/usr/bin:/bin HOME="$HOME_DIR" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
     "$KEYFOX" >"$WORK/keyfox.out" 2>"$WORK/keyfox.err"
 ) &
 KEYFOX_PID=$!
