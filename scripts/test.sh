@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything into build/ and runs all tests: the unit and end-to-end tests of the
-# core through ctest, then the desktop end-to-end test under a virtual X server; then a
+# core through ctest, then the desktop end-to-end test under a virtual X server, the
+# printing test and the Debian package's test (tests/package); then a
 # second build with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ runs
 # the unit tests and a minute of the monkey (tests/monkey), where any sanitizer report is a
 # failure. Ends with one line counting them all, "all: N passed, M failed" with ", K

@@ -41,7 +41,9 @@ constexpr int kSamplesPerAxis = 8;
 int ToInt(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) throw std::runtime_error("not a number: " + std::string(text));
+  if (error != std::errc{} || end != text.data() + text.size()) {
+    throw std::runtime_error("not a number: " + std::string(text));
+  }
   return value;
 }
 
@@ -90,7 +92,9 @@ std::vector<std::uint8_t> ScaleIntoSquare(const Picture& picture, Rect rect, int
       }
       std::uint8_t* out = &rgba[(static_cast<std::size_t>(top + row) * size + left + column) * 4];
       constexpr int kSamples = kSamplesPerAxis * kSamplesPerAxis;
-      for (int channel = 0; channel < 3; ++channel) out[channel] = static_cast<std::uint8_t>((sum[channel] + kSamples / 2) / kSamples);
+      for (int channel = 0; channel < 3; ++channel) {
+        out[channel] = static_cast<std::uint8_t>((sum[channel] + kSamples / 2) / kSamples);
+      }
       out[3] = 255;
     }
   }

@@ -40,7 +40,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     const bool looksLikeOption = first.size() > 1 && first.front() == '-';
     return Error((looksLikeOption ? "unknown option " : "unexpected argument ") + Quoted(first));
   }
-  if (arguments.size() > 1) return Error(std::string(first) + " takes no argument, but " + Quoted(arguments[1]) + " follows");
+  if (arguments.size() > 1) {
+    return Error(std::string(first) + " takes no argument, but " + Quoted(arguments[1]) + " follows");
+  }
   return {option->action, {}};
 }
 

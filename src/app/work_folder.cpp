@@ -77,7 +77,8 @@ WorkFolder PrepareWorkFolder(const WorkFolderPlace& place) {
   if (!place.current.empty() && HoldsDataFiles(place.current)) return {place.current, {}, {}};
   const auto own = PerUserFolder(place.xdgDataHome, place.home);
   if (!own) {
-    return {{}, {}, "the current folder lacks the data files, and neither XDG_DATA_HOME nor HOME names a folder for them"};
+    return {{}, {}, "the current folder lacks the data files, and neither XDG_DATA_HOME nor HOME names a folder "
+                    "for them"};
   }
   WorkFolder work{*own, {}, {}};
   std::error_code error;
@@ -90,8 +91,8 @@ WorkFolder PrepareWorkFolder(const WorkFolderPlace& place) {
     if (FindDataFile(*own, name)) continue;
     const auto installed = FindDataFile(place.installedData, name);
     if (!installed) {
-      work.error = "the data file " + std::string(name) + " is missing here, in " + own->string() +
-                   " and in the installed " + place.installedData.string();
+      work.error = "the data file " + std::string(name) + " is in neither the current folder, nor " +
+                   own->string() + ", nor the installed " + place.installedData.string();
       return work;
     }
     work.error = CopyDataFile(place.installedData / *installed, *own / name);

@@ -162,10 +162,10 @@ TEST_F(WorkFolderTest, NoFolderToWorkInIsOneLineAndTouchesNothing) {
       {"the folder's place is a file", {start(), (root.Path() / "a-file").string(), "", installed()},
        "cannot make the folder"},
       {"nothing installed", {start(), (root.Path() / "empty").string(), "", root.Path() / "nowhere"},
-       "Keyfox.doc is missing"},
+       "Keyfox.doc is in neither"},
       {"one installed file missing",
        {start(), (root.Path() / "partial").string(), "", root.Path() / "share-lacking"},
-       "Keyfox.tbl is missing"},
+       "Keyfox.tbl is in neither"},
   };
   for (const Case& c : cases) {
     const WorkFolder work = PrepareWorkFolder(c.place);
