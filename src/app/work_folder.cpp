@@ -83,7 +83,7 @@ WorkFolder PrepareWorkFolder(const WorkFolderPlace& place) {
   WorkFolder work{*own, {}, {}};
   std::error_code error;
   fs::create_directories(*own, error);
-  if (error || !fs::is_directory(*own)) {
+  if (error || !fs::is_directory(*own, error)) {
     work.error = "cannot make the folder " + own->string() + (error ? ": " + error.message() : ": not a folder");
     return work;
   }
