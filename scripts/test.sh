@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything into build/ and runs all tests: the unit and end-to-end tests of the
-# core through ctest, then the desktop end-to-end test under a virtual X server; then a
+# core through ctest, then the desktop end-to-end test under a virtual X server, the
+# printing test and the Debian package's test (tests/package); then a
 # second build with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ runs
 # the unit tests and a minute of the monkey (tests/monkey), where any sanitizer report is a
 # failure. Ends with one line counting them all, "all: N passed, M failed" with ", K
@@ -50,6 +51,7 @@ run_script_test "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/bui
 run_script_test "$repo/tests/e2e/pulse_sound_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/cups/cups_print_test.sh" "$repo/build/keyfox_cups_test"
 run_script_test "$repo/tests/report/report_browser_test.sh" "$repo/build/keyfox-report" "$repo/build/keyfox-sample-scores"
+run_script_test "$repo/tests/package/package_test.sh" "$repo/build" "$repo/build/keyfox-sim"
 
 # The sanitizer build: the unit tests, then the monkey with a fixed seed for a minute.
 build_sanitized "$repo" keyfox_tests keyfox-sim

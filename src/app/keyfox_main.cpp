@@ -1,15 +1,30 @@
-// keyfox: the Morse trainer on the desktop, in an SDL window, in the current directory.
+// keyfox: the Morse trainer on the desktop, in an SDL window. It works in the current
+// directory when that holds the data files, and in the user's own Keyfox folder otherwise
+// (app/work_folder.h).
 
 #include <exception>
 #include <iostream>
 #include <memory>
 
+#include "app/command_line.h"
+#include "app/work_folder.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/base/keyfox.h"
 #include "shell/program.h"
 #include "shell/screen_table.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const keyfox::CommandLine command = keyfox::ParseCommandLine(keyfox::ArgumentsOf(argc, argv));
+  switch (command.action) {
+    case keyfox::Action::kHelp: std::cout << keyfox::HelpText(); return 0;
+    case keyfox::Action::kVersion: std::cout << keyfox::VersionText(); return 0;
+    case keyfox::Action::kError: std::cerr << command.error << '\n'; return keyfox::kUsageErrorStatus;
+    case keyfox::Action::kRun: break;
+  }
+  if (const auto error = keyfox::EnterWorkFolder()) {
+    std::cerr << "keyfox: " << *error << '\n';
+    return 1;
+  }
   try {
     keyfox::SdlHost host;
     const auto state = std::make_unique<keyfox::Keyfox>(host, keyfox::KeyfoxTables());

@@ -33,7 +33,6 @@ constexpr std::array kMainMenu{
 };
 
 constexpr std::string_view kMainTitle = "********* TAPWELL *********";
-constexpr std::string_view kClosingFile = "Keyfox.asp";
 
 using enum FunctionKey;
 constexpr FunctionKey kMainKeys[] = {kF2, kF3, kF11};

@@ -1,12 +1,17 @@
 #pragma once
 // Start-up, the title screen, the main-menu entry with its dispatch, and the exit sequence.
 
+#include <string_view>
+
 #include "shell/base/jumps.h"
 #include "shell/base/navigation.h"
 
 namespace keyfox {
 
 struct Keyfox;
+
+// The text shown on the closing screen.
+inline constexpr std::string_view kClosingFile = "Keyfox.asp";
 
 // Version text, trapping off, the Morse engine, the title screen; then the main menu.
 Target StartUp(Keyfox& k);

@@ -71,21 +71,8 @@ cleanup() {
 trap cleanup EXIT
 
 # --- a display of our own -----------------------------------------------------------
-for number in $(seq 91 130); do
-  [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$number"
-  for _ in $(seq 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  kill "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=""
-done
-[[ -n "$XVFB_PID" ]] || fail "could not start Xvfb"
-say "Xvfb on $DISPLAY"
+source "$HERE/x_session.sh"
+start_xvfb
 
 # --- the program, with its sound going to a file ---------------------------------------
 mkdir "$WORK/run" "$WORK/sim"
@@ -98,15 +85,7 @@ CAPTURE="$WORK/capture.raw"
 ) &
 KEYFOX_PID=$!
 
-WINDOW=""
-for _ in $(seq 100); do
-  WINDOW=$(xdotool search --onlyvisible --name '^Keyfox$' 2>/dev/null | head -1 || true)
-  [[ -n "$WINDOW" ]] && break
-  kill -0 "$KEYFOX_PID" 2>/dev/null || { cat "$WORK/keyfox.err"; fail "keyfox ended at start-up"; }
-  sleep 0.1
-done
-[[ -n "$WINDOW" ]] || fail "no window titled Keyfox appeared"
-xdotool windowfocus --sync "$WINDOW"
+find_window "$KEYFOX_PID" "$WORK/keyfox.err"
 
 # The sound format as the device took it, e.g. "keyfox: audio disk 48000 Hz f32le 1 ch 256 frames".
 read -r RATE FORMAT CHANNELS < <(sed -n 's/^keyfox: audio disk \([0-9]*\) Hz \([a-z0-9]*\) \([0-9]*\) ch.*/\1 \2 \3/p' "$WORK/keyfox.err") || true
@@ -115,29 +94,6 @@ say "sound captured as $FORMAT, $CHANNELS channel(s), $RATE Hz"
 
 keys() { xdotool key --delay 150 "$@"; }
 type_text() { xdotool type --delay 150 "$1"; }
-
-# Waits until a screenshot of the window matches the headless rendering SIM_PPM, the cell
-# under the cursor (ROW COL) left out because it blinks; fails when it still differs after
-# PICTURE_WAIT_S seconds, showing the last comparison. Further arguments go to the
-# comparison (what else to leave out).
-wait_for_picture() {
-  local what=$1 sim_ppm=$2 row=$3 col=$4
-  shift 4
-  local shot="$WORK/shot.ppm" result="no screenshot taken" deadline=$((SECONDS + PICTURE_WAIT_S))
-  while :; do
-    if import -window "$WINDOW" -depth 8 "ppm:$shot" 2>/dev/null; then
-      if result=$(python3 "$TOOL" screen "$shot" "$sim_ppm" --cursor "$row" "$col" "$@" 2>&1); then
-        say "$what matches after $((SECONDS + PICTURE_WAIT_S - deadline)) s: ${result%%$'\n'*}"
-        return 0
-      fi
-    fi
-    if ((SECONDS >= deadline)); then
-      echo "$result"
-      fail "$what in the window still differs from the headless rendering after $PICTURE_WAIT_S s"
-    fi
-    sleep 0.2
-  done
-}
 
 # Waits until the audio device has closed after its rest of silence: the capture stops
 # growing (the disk driver writes in real time while the device is open).
@@ -156,9 +112,6 @@ SIM_ANSWERS=$(cd "$WORK/sim" && printf 'image %s\ncursor\nkey Space\nimage %s\nc
   "$WORK/title-sim.ppm" "$WORK/menu-sim.ppm" | "$SIM")
 read -r TITLE_CURSOR_ROW TITLE_CURSOR_COL _ < <(sed -n 2p <<<"$SIM_ANSWERS")
 read -r MENU_CURSOR_ROW MENU_CURSOR_COL _ < <(sed -n 5p <<<"$SIM_ANSWERS")
-# On the title screen the logo's letters come and go in the capture rectangle, and the
-# key's colours (red, magenta, brown) blink with the code: both are left out.
-LOGO_MOVES=(--ignore-rect 18 48 615 177 --ignore-colour aa0000 --ignore-colour aa00aa --ignore-colour aa5500)
 wait_for_picture "the title screen" "$WORK/title-sim.ppm" "$TITLE_CURSOR_ROW" "$TITLE_CURSOR_COL" "${LOGO_MOVES[@]}"
 # The title is spelled from the start; one round takes 4.5 s. Listen to six seconds of it
 # (the audio device rewrites its file when it opens again for the lesson below).

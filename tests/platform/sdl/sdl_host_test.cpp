@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "platform/sdl/cups_printer.h"
+#include "support/desktop_program.h"
 #include "support/test_folder.h"
 
 namespace keyfox {
@@ -76,32 +73,10 @@ TEST(NoDisplay, OnlyADisplayAPersonCanSeeOrADriverChosenOnPurposeLetsTheProgramR
   }
 }
 
-struct ProgramRun {
-  int status = -1;
-  std::string standardError;
-};
-
-// Runs the desktop program in the current directory with nothing but the given environment
-// and no input, as a shell started outside any desktop session would. A program that does
-// not stop by itself is ended after 20 seconds (status 124).
-ProgramRun RunDesktopProgram(const std::string& environment) {
-  const std::string command = "env -i PATH=/usr/bin:/bin " + environment + " timeout -k 1 20 '" +
-                              std::string(KEYFOX_DESKTOP_PROGRAM) + "' 2>&1 >/dev/null </dev/null";
-  ProgramRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 256> buffer{};
-  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    run.standardError.append(buffer.data(), got);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 TEST(NoDisplay, TheProgramStopsAtOnceWithOneLineAndWritesNothing) {
   const testing::TestFolder folder;
   const auto before = std::distance(std::filesystem::directory_iterator(folder.Path()), {});
-  const ProgramRun run = RunDesktopProgram("HOME=" + folder.Path().string());
+  const testing::ProgramRun run = testing::RunDesktopProgram("HOME=" + folder.Path().string());
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.status, 124) << "the program waited instead of stopping";
   EXPECT_EQ(run.standardError,

@@ -1,0 +1,68 @@
+# Shared by the desktop tests (sourced): a virtual X display of their own, the program's
+# window on it, and the comparison of that window with keyfox-sim's rendering of the same
+# screen. The sourcing script defines say and fail and sets WORK (its scratch folder),
+# TOOL (e2e_tool.py) and PICTURE_WAIT_S (how long a picture may take to show).
+
+XVFB_PID=""
+
+# start_xvfb: starts Xvfb on the first free display from :91 on and exports DISPLAY.
+start_xvfb() {
+  local number
+  for number in $(seq 91 130); do
+    [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
+    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$number"
+    for _ in $(seq 50); do
+      xdotool getdisplaygeometry >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    kill "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  done
+  [[ -n "$XVFB_PID" ]] || fail "could not start Xvfb"
+  say "Xvfb on $DISPLAY"
+}
+
+# find_window PID ERRORS: waits for the visible window titled Keyfox of the program PID,
+# sets WINDOW and focuses it; fails, showing the file ERRORS, when the program ends first.
+find_window() {
+  local pid=$1 errors=$2
+  WINDOW=""
+  for _ in $(seq 100); do
+    WINDOW=$(xdotool search --onlyvisible --name '^Keyfox$' 2>/dev/null | head -1 || true)
+    [[ -n "$WINDOW" ]] && break
+    kill -0 "$pid" 2>/dev/null || { cat "$errors"; fail "keyfox ended at start-up"; }
+    sleep 0.1
+  done
+  [[ -n "$WINDOW" ]] || fail "no window titled Keyfox appeared"
+  xdotool windowfocus --sync "$WINDOW"
+}
+
+# Waits until a screenshot of the window matches the headless rendering SIM_PPM, the cell
+# under the cursor (ROW COL) left out because it blinks; fails when it still differs after
+# PICTURE_WAIT_S seconds, showing the last comparison. Further arguments go to the
+# comparison (what else to leave out).
+wait_for_picture() {
+  local what=$1 sim_ppm=$2 row=$3 col=$4
+  shift 4
+  local shot="$WORK/shot.ppm" result="no screenshot taken" deadline=$((SECONDS + PICTURE_WAIT_S))
+  while :; do
+    if import -window "$WINDOW" -depth 8 "ppm:$shot" 2>/dev/null; then
+      if result=$(python3 "$TOOL" screen "$shot" "$sim_ppm" --cursor "$row" "$col" "$@" 2>&1); then
+        say "$what matches after $((SECONDS + PICTURE_WAIT_S - deadline)) s: ${result%%$'\n'*}"
+        return 0
+      fi
+    fi
+    if ((SECONDS >= deadline)); then
+      echo "$result"
+      fail "$what in the window still differs from the headless rendering after $PICTURE_WAIT_S s"
+    fi
+    sleep 0.2
+  done
+}
+
+# On the title screen the logo's letters come and go in the capture rectangle, and the
+# key's colours (red, magenta, brown) blink with the code: the comparison leaves them out.
+LOGO_MOVES=(--ignore-rect 18 48 615 177 --ignore-colour aa0000 --ignore-colour aa00aa --ignore-colour aa5500)

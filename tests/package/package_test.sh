@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# The Debian package, end to end: builds it with cpack, checks its files, their modes and
+# its dependencies, runs lintian on it, installs it (with apt-get as root, which also
+# fetches what it depends on; otherwise only unpacked into a scratch folder), runs the
+# installed keyfox --version, validates the menu entry, the metainfo and the manual page,
+# and starts the installed program once under Xvfb from an empty home folder: the data
+# files must appear in the per-user folder and the window must show the title screen as
+# keyfox-sim renders it. An unpacked copy in another prefix must find its data too.
+#
+#   tests/package/package_test.sh BUILD_DIR BUILD_DIR/keyfox-sim
+#
+# The package is removed again at the end, so the test can run again; when a keyfox
+# package was already installed, the system is left alone and only the unpacked copy is
+# tested. Exit status 0 passed, 77 skipped (with the reason), anything else failed.
+set -euo pipefail
+
+PICTURE_WAIT_S=20
+APP_ID=io.github.keyfox.Keyfox
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 BUILD_DIR KEYFOX_SIM" >&2
+  exit 2
+fi
+BUILD=$(realpath "$1")
+SIM=$(realpath "$2")
+HERE=$(dirname "$(realpath "$0")")
+REPO=$(realpath "$HERE/../..")
+TOOL="$REPO/tests/e2e/e2e_tool.py"
+
+say() { echo "package test: $*"; }
+skip() { say "SKIPPED: $*"; exit 77; }
+fail() { say "FAILED: $*"; exit 1; }
+
+source "$REPO/scripts/deps.sh"
+ensure_packages "${PACKAGE_TEST_PACKAGES[@]}" >/dev/null 2>&1 ||
+  skip "needs ${PACKAGE_TEST_PACKAGES[*]} and cannot install them"
+[[ -f "$BUILD/CPackConfig.cmake" ]] || fail "$BUILD holds no CPack configuration (configured without the desktop program?)"
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+KEYFOX_PID=""
+INSTALLED_BY_US=""
+cleanup() {
+  [[ -n "$KEYFOX_PID" ]] && kill "$KEYFOX_PID" 2>/dev/null || true
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  if [[ -n "$INSTALLED_BY_US" ]]; then
+    dpkg --purge keyfox >/dev/null 2>&1 || say "could not remove the keyfox package again"
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# --- the package ----------------------------------------------------------------------
+(cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1) ||
+  { cat "$WORK/cpack.log"; fail "cpack could not build the package"; }
+DEBS=("$WORK"/out/keyfox_*.deb)
+[[ ${#DEBS[@]} -eq 1 && -f "${DEBS[0]}" ]] || fail "cpack made no single keyfox_*.deb: ${DEBS[*]}"
+DEB=${DEBS[0]}
+VERSION=$(dpkg-deb -f "$DEB" Version)
+say "built $(basename "$DEB"), $(stat -c %s "$DEB") bytes"
+
+# Every file with its mode and owner; folders 755.
+dpkg-deb -c "$DEB" >"$WORK/contents"
+awk '$1 !~ /^d/ { sub(/^\.\//, "/", $6); print $1, $2, $6 }' "$WORK/contents" | sort -k3 >"$WORK/files"
+EXPECTED_FILES="-rwxr-xr-x root/root /usr/bin/keyfox
+-rw-r--r-- root/root /usr/share/applications/$APP_ID.desktop
+-rw-r--r-- root/root /usr/share/doc/keyfox/changelog.gz
+-rw-r--r-- root/root /usr/share/doc/keyfox/copyright
+-rw-r--r-- root/root /usr/share/icons/hicolor/128x128/apps/$APP_ID.png
+-rw-r--r-- root/root /usr/share/icons/hicolor/256x256/apps/$APP_ID.png
+-rw-r--r-- root/root /usr/share/icons/hicolor/48x48/apps/$APP_ID.png
+-rw-r--r-- root/root /usr/share/icons/hicolor/64x64/apps/$APP_ID.png
+-rw-r--r-- root/root /usr/share/keyfox/Keyfox.asp
+-rw-r--r-- root/root /usr/share/keyfox/Keyfox.doc
+-rw-r--r-- root/root /usr/share/keyfox/Keyfox.hlp
+-rw-r--r-- root/root /usr/share/keyfox/Keyfox.tbl
+-rw-r--r-- root/root /usr/share/man/man6/keyfox.6.gz
+-rw-r--r-- root/root /usr/share/metainfo/$APP_ID.metainfo.xml"
+diff <(echo "$EXPECTED_FILES") "$WORK/files" || fail "the package's files differ from the list above (< expected, > found)"
+if awk '$1 ~ /^d/ && $1 != "drwxr-xr-x"' "$WORK/contents" | grep .; then fail "folders not 755"; fi
+say "the package holds the $(wc -l <"$WORK/files") expected files with the expected modes"
+
+# Dependencies found by dpkg-shlibdeps: the libraries keyfox links, and nothing else.
+DEPENDS=$(dpkg-deb -f "$DEB" Depends)
+DEPENDED_ON=$(tr ',' '\n' <<<"$DEPENDS" | awk '{print $1}')
+for library in libc6 libstdc++6 libsdl2-2.0-0 libpulse0 libcups2; do
+  grep -qxF "$library" <<<"$DEPENDED_ON" || fail "Depends lacks $library: $DEPENDS"
+done
+[[ -z $(dpkg-deb -f "$DEB" Recommends Suggests) ]] || fail "the package recommends or suggests more"
+say "Depends: $DEPENDS"
+
+# lintian: no errors; the warnings are listed.
+lintian --tag-display-limit 0 --display-info "$DEB" >"$WORK/lintian.log" 2>&1 || true
+sed 's/^/  /' "$WORK/lintian.log"
+if grep -q '^E: ' "$WORK/lintian.log"; then fail "lintian reports errors"; fi
+say "lintian: $(grep -c '^E: ' "$WORK/lintian.log" || true) errors, $(grep -c '^W: ' "$WORK/lintian.log" || true) warnings"
+
+# --- installed, or only unpacked ------------------------------------------------------
+UNPACKED="$WORK/unpacked"
+dpkg-deb -x "$DEB" "$UNPACKED"
+PREFIX=""
+if [[ $(id -u) -ne 0 ]]; then
+  say "not root: testing the unpacked copy in $UNPACKED only"
+  PREFIX=$UNPACKED
+elif package_installed keyfox; then
+  say "a keyfox package is installed already: leaving it alone, testing the unpacked copy only"
+  PREFIX=$UNPACKED
+else
+  INSTALLED_BY_US=yes
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$DEB" >"$WORK/apt.log" 2>&1 ||
+    { cat "$WORK/apt.log"; fail "apt-get could not install the package"; }
+  say "installed with apt-get"
+fi
+KEYFOX="$PREFIX/usr/bin/keyfox"
+
+[[ "$("$KEYFOX" --version)" == "keyfox $VERSION" ]] || fail "keyfox --version says '$("$KEYFOX" --version)', the package is $VERSION"
+status=0
+"$KEYFOX" --no-such-option 2>"$WORK/usage.err" >/dev/null || status=$?
+[[ $status -eq 2 && $(wc -l <"$WORK/usage.err") -eq 1 ]] || fail "an unknown option gave status $status and: $(cat "$WORK/usage.err")"
+say "installed keyfox --version: $("$KEYFOX" --version)"
+
+desktop-file-validate "$PREFIX/usr/share/applications/$APP_ID.desktop" || fail "the desktop entry is not valid"
+# --no-net: the homepage and screenshot addresses are not fetched, so the test needs no network.
+appstreamcli validate --no-net --explain "$PREFIX/usr/share/metainfo/$APP_ID.metainfo.xml" >"$WORK/appstream.log" 2>&1 ||
+  { cat "$WORK/appstream.log"; fail "the metainfo is not valid"; }
+MAN_WARNINGS=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+  "$PREFIX/usr/share/man/man6/keyfox.6.gz" 2>&1 >/dev/null)
+[[ -z "$MAN_WARNINGS" ]] || fail "the manual page has faults: $MAN_WARNINGS"
+say "desktop entry, metainfo and manual page valid"
+
+# The icon: a 256x256 RGBA PNG whose top half shows the green title from left to right.
+python3 - "$PREFIX/usr/share/icons/hicolor/256x256/apps/$APP_ID.png" <<'PYTHON' || fail "the icon does not show the title"
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+assert (width, height, depth, kind) == (256, 256, 8, 6), (width, height, depth, kind)
+idat, pos = b"", 8
+while pos < len(data):
+    length, name = struct.unpack(">I4s", data[pos:pos + 8])
+    if name == b"IDAT":
+        idat += data[pos + 8:pos + 8 + length]
+    pos += 12 + length
+raw = zlib.decompress(idat)
+stride = 1 + width * 4
+assert all(raw[row * stride] == 0 for row in range(height)), "unexpected row filter"
+green_columns = set()
+for row in range(height // 2):
+    line = raw[row * stride + 1:(row + 1) * stride]
+    for x in range(width):
+        r, g, b, a = line[4 * x:4 * x + 4]
+        if a == 255 and g > 60 and g > 2 * r and g > 2 * b:
+            green_columns.add(x * 5 // width)
+assert green_columns == {0, 1, 2, 3, 4}, f"green title seen only in fifths {sorted(green_columns)}"
+PYTHON
+say "the icon shows the title"
+
+# --- a relocated copy finds its data beside it ----------------------------------------
+mkdir -p "$WORK/moved-home" "$WORK/moved-start"
+status=0
+(cd "$WORK/moved-start" && env -i PATH=/usr/bin:/bin HOME="$WORK/moved-home" "$UNPACKED/usr/bin/keyfox") \
+  >/dev/null 2>"$WORK/moved.err" || status=$?
+[[ $status -ne 0 ]] && grep -q "no display" "$WORK/moved.err" || fail "the unpacked copy without a display: status $status, $(cat "$WORK/moved.err")"
+for file in Keyfox.doc Keyfox.tbl Keyfox.hlp Keyfox.asp; do
+  cmp -s "$UNPACKED/usr/share/keyfox/$file" "$WORK/moved-home/.local/share/keyfox/$file" ||
+    fail "the unpacked copy did not copy $file from its own share/keyfox"
+done
+say "the unpacked copy in $UNPACKED copied its own data files into the per-user folder"
+
+# --- the first start from the menu: an empty home, started in it ----------------------
+source "$REPO/tests/e2e/x_session.sh"
+start_xvfb
+HOME_DIR="$WORK/home"
+mkdir "$HOME_DIR"
+(
+  cd "$HOME_DIR"
+  exec env -i PATH=/usr/bin:/bin HOME="$HOME_DIR" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
+    "$KEYFOX" >"$WORK/keyfox.out" 2>"$WORK/keyfox.err"
+) &
+KEYFOX_PID=$!
+find_window "$KEYFOX_PID" "$WORK/keyfox.err"
+OWN="$HOME_DIR/.local/share/keyfox"
+for file in Keyfox.doc Keyfox.tbl Keyfox.hlp Keyfox.asp; do
+  cmp -s "$PREFIX/usr/share/keyfox/$file" "$OWN/$file" || fail "$file is not in $OWN as installed"
+done
+say "the data files are in $OWN: $(cd "$OWN" && echo *)"
+
+mkdir "$WORK/sim"
+cp "$PREFIX"/usr/share/keyfox/Keyfox.* "$WORK/sim/"
+SIM_ANSWERS=$(cd "$WORK/sim" && printf 'image %s\ncursor\nquit\n' "$WORK/title-sim.ppm" | "$SIM")
+read -r TITLE_CURSOR_ROW TITLE_CURSOR_COL _ < <(sed -n 2p <<<"$SIM_ANSWERS")
+wait_for_picture "the title screen" "$WORK/title-sim.ppm" "$TITLE_CURSOR_ROW" "$TITLE_CURSOR_COL" "${LOGO_MOVES[@]}"
+
+# Closing the window (SDL turns the termination signal into the same event) ends it at once.
+kill -TERM "$KEYFOX_PID"
+for _ in $(seq 30); do
+  kill -0 "$KEYFOX_PID" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$KEYFOX_PID" 2>/dev/null; then fail "keyfox did not end within 3 s of being closed"; fi
+status=0
+wait "$KEYFOX_PID" || status=$?
+KEYFOX_PID=""
+[[ $status -eq 0 ]] || { cat "$WORK/keyfox.err"; fail "keyfox ended with status $status when closed"; }
+if ls -A "$HOME_DIR" | grep -qv '^\.local$'; then fail "keyfox left files in the home folder: $(ls -A "$HOME_DIR")"; fi
+say "passed"
