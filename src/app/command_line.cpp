@@ -9,17 +9,22 @@ namespace {
 struct OptionSpec {
   std::string_view name;
   Action action;
+  std::string_view argument;  // an optional argument's name for the help, or empty for none
   std::string_view help;
 };
 
 constexpr std::array kOptions{
-    OptionSpec{"--help", Action::kHelp, "show this help and exit"},
-    OptionSpec{"--version", Action::kVersion, "show the version and exit"},
+    OptionSpec{"--help", Action::kHelp, "", "show this help and exit"},
+    OptionSpec{"--version", Action::kVersion, "", "show the version and exit"},
+    OptionSpec{"--report", Action::kReport, "[FILE]",
+               "write a report of the scores as an HTML page and exit;\n"
+               "FILE: keyfox-report.html in the folder Keyfox works in\n"
+               "unless named, - for standard output"},
 };
 
 constexpr std::string_view kTryHelp = "; try 'keyfox --help'";
 
-CommandLine Error(const std::string& message) { return {Action::kError, "keyfox: " + message + std::string(kTryHelp)}; }
+CommandLine Error(const std::string& message) { return {Action::kError, "keyfox: " + message + std::string(kTryHelp), {}}; }
 
 std::string Quoted(std::string_view argument) { return "'" + std::string(argument) + "'"; }
 
@@ -40,22 +45,34 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     const bool looksLikeOption = first.size() > 1 && first.front() == '-';
     return Error((looksLikeOption ? "unknown option " : "unexpected argument ") + Quoted(first));
   }
-  if (arguments.size() > 1) {
-    return Error(std::string(first) + " takes no argument, but " + Quoted(arguments[1]) + " follows");
+  const std::size_t mostArguments = option->argument.empty() ? 0 : 1;
+  if (arguments.size() > 1 + mostArguments) {
+    return Error(std::string(first) + (mostArguments == 0 ? " takes no argument" : " takes one argument at most") +
+                 ", but " + Quoted(arguments[1 + mostArguments]) + " follows");
   }
-  return {option->action, {}};
+  CommandLine command{option->action, {}, {}};
+  if (arguments.size() > 1) command.reportOutput = std::string(arguments[1]);
+  return command;
 }
 
 std::string HelpText() {
   std::string text =
       "Usage: keyfox [OPTION]\n"
+      "   or: keyfox --report [FILE]\n"
       "Keyfox, a Morse code trainer, in a window of its own.\n"
       "\n"
       "Options:\n";
+  constexpr std::size_t kHelpColumn = 20;
   for (const OptionSpec& option : kOptions) {
     std::string name(option.name);
-    name.resize(std::max<std::size_t>(name.size() + 2, 12), ' ');
-    text += "  " + name + std::string(option.help) + "\n";
+    if (!option.argument.empty()) name += " " + std::string(option.argument);
+    name.resize(std::max(name.size() + 2, kHelpColumn - 2), ' ');
+    // A help of several lines goes on under its first.
+    std::string help(option.help);
+    for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
+      help.insert(at + 1, kHelpColumn, ' ');
+    }
+    text += "  " + name + help + "\n";
   }
   text +=
       "\n"

@@ -1,7 +1,8 @@
 #pragma once
 // What keyfox is asked to do by its command line. The program itself takes no arguments;
-// the few options it knows answer and end at once.
+// the few options it knows answer, or write their file, and end at once.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,11 +10,13 @@
 
 namespace keyfox {
 
-enum class Action { kRun, kHelp, kVersion, kError };
+enum class Action { kRun, kHelp, kVersion, kReport, kError };
 
 struct CommandLine {
   Action action = Action::kRun;
   std::string error;  // for kError: the one line that says what is wrong
+  // For kReport: the FILE given after --report, if any ("-" is standard output).
+  std::optional<std::string> reportOutput;
 };
 
 // The exit status for a command line keyfox does not understand, as usual for a usage error.

@@ -3,21 +3,55 @@
 // (app/work_folder.h).
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/work_folder.h"
 #include "platform/sdl/sdl_host.h"
+#include "scoring/scores_report.h"
 #include "shell/base/keyfox.h"
 #include "shell/program.h"
 #include "shell/screen_table.h"
+
+namespace {
+
+// A FILE named on the command line is where the user started keyfox, not in the folder it
+// works in, so it is made absolute before that folder becomes the current one.
+std::optional<std::string> FromStartingFolder(const std::optional<std::string>& file) {
+  if (!file || *file == "-" || file->empty()) return file;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(*file, error);
+  return error ? file : std::optional<std::string>(absolute.string());
+}
+
+// keyfox --report [FILE]: the page of the work folder's scores, without a window.
+int WriteReport(const std::optional<std::string>& file) {
+  const std::optional<std::string> output = FromStartingFolder(file);
+  if (const auto error = keyfox::EnterWorkFolder()) {
+    std::cerr << "keyfox: " << *error << '\n';
+    return 1;
+  }
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  if (error) {
+    std::cerr << "keyfox: cannot find the folder Keyfox works in: " << error.message() << '\n';
+    return 1;
+  }
+  return keyfox::RunScoresReport(folder, output, std::cout, std::cerr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const keyfox::CommandLine command = keyfox::ParseCommandLine(keyfox::ArgumentsOf(argc, argv));
   switch (command.action) {
     case keyfox::Action::kHelp: std::cout << keyfox::HelpText(); return 0;
     case keyfox::Action::kVersion: std::cout << keyfox::VersionText(); return 0;
+    case keyfox::Action::kReport: return WriteReport(command.reportOutput);
     case keyfox::Action::kError: std::cerr << command.error << '\n'; return keyfox::kUsageErrorStatus;
     case keyfox::Action::kRun: break;
   }

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "scoring/scores_file.h"
 #include "support/desktop_program.h"
 #include "support/test_folder.h"
 
@@ -20,9 +22,24 @@ namespace {
 CommandLine Parse(const std::vector<std::string_view>& arguments) { return ParseCommandLine(arguments); }
 
 TEST(CommandLineTest, KnownFormsGiveTheirAction) {
-  EXPECT_EQ(Parse({}).action, Action::kRun);
-  EXPECT_EQ(Parse({"--help"}).action, Action::kHelp);
-  EXPECT_EQ(Parse({"--version"}).action, Action::kVersion);
+  struct Case {
+    std::vector<std::string_view> arguments;
+    Action action;
+    std::optional<std::string> reportOutput;
+  };
+  const Case cases[] = {
+      {{}, Action::kRun, std::nullopt},
+      {{"--help"}, Action::kHelp, std::nullopt},
+      {{"--version"}, Action::kVersion, std::nullopt},
+      {{"--report"}, Action::kReport, std::nullopt},
+      {{"--report", "-"}, Action::kReport, "-"},
+      {{"--report", "../my report.html"}, Action::kReport, "../my report.html"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine parsed = Parse(c.arguments);
+    EXPECT_EQ(parsed.action, c.action) << parsed.error;
+    EXPECT_EQ(parsed.reportOutput, c.reportOutput);
+  }
 }
 
 TEST(CommandLineTest, AnythingElseIsOneLineNamingTheArgument) {
@@ -42,6 +59,9 @@ TEST(CommandLineTest, AnythingElseIsOneLineNamingTheArgument) {
       {{"--help", "extra"}, "'extra'"},
       {{"--version", "--help"}, "'--help'"},
       {{"lesson", "--version"}, "'lesson'"},
+      {{"--report", "a.html", "b.html"}, "'b.html'"},
+      {{"--reports"}, "'--reports'"},
+      {{"a.html", "--report"}, "'a.html'"},
   };
   for (const Case& c : cases) {
     const CommandLine parsed = Parse(c.arguments);
@@ -62,8 +82,8 @@ TEST(CommandLineTest, ArgumentsLeaveOutTheProgramsName) {
 
 TEST(CommandLineTest, HelpNamesEveryOptionTheFolderAndTheSilentStartInLinesThatFit) {
   const std::string help = HelpText();
-  for (const std::string_view needed : {"Usage: keyfox", "--help", "--version", "XDG_DATA_HOME", "/keyfox",
-                                        "SDL_AUDIODRIVER=dummy keyfox"}) {
+  for (const std::string_view needed : {"Usage: keyfox", "--help", "--version", "--report [FILE]", "keyfox-report.html",
+                                        "XDG_DATA_HOME", "/keyfox", "SDL_AUDIODRIVER=dummy keyfox"}) {
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   }
   EXPECT_TRUE(help.ends_with('\n'));
@@ -109,6 +129,62 @@ TEST(CommandLineTest, TheDesktopProgramAnswersAndEndsWithItsStatus) {
   EXPECT_EQ(testing::RunDesktopProgram(home, "--version").standardOutput, VersionText());
   EXPECT_EQ(testing::RunDesktopProgram(home, "--help").standardOutput, HelpText());
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "the answers wrote into the folder or made ~/.local";
+}
+
+// One test of lesson 3 as the scores file holds it.
+std::string OneScoreRecord() {
+  ScoreRecord record;
+  record.lesson = 3;
+  record.date = "03-14-26";
+  record.time = "18:05";
+  record.percentCorrect = 90;
+  record.tone = 1100;
+  record.wpm = 15;
+  record.spaceMultiplier = 3;
+  record.score = 42;
+  record.secondsPerCharacter = 0.5f;
+  record.missed = FixedField("S", kScoreRecordMissedSize);
+  const ScoreRecordBytes bytes = EncodeScoreRecord(record);
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// --report reads the scores of the folder Keyfox works in, leaves them as they are, and
+// writes the page beside them, or to standard output.
+TEST(CommandLineTest, TheDesktopProgramWritesTheReportOfItsFolderWithoutAWindow) {
+  const testing::TestFolder folder;
+  folder.Write("Scores", OneScoreRecord());
+  const std::string home = "HOME=" + folder.Path().string();
+
+  const testing::ProgramRun written = testing::RunDesktopProgram(home, "--report");
+  EXPECT_EQ(written.status, 0) << written.standardError;
+  EXPECT_EQ(written.standardOutput, (folder.Path() / "keyfox-report.html").string() + "\n");
+  EXPECT_NE(folder.Read("keyfox-report.html").find("<svg"), std::string::npos);
+
+  const testing::ProgramRun toOutput = testing::RunDesktopProgram(home, "--report -");
+  EXPECT_EQ(toOutput.status, 0) << toOutput.standardError;
+  EXPECT_TRUE(toOutput.standardOutput.starts_with("<!DOCTYPE html>")) << toOutput.standardOutput.substr(0, 80);
+  EXPECT_EQ(toOutput.standardOutput, folder.Read("keyfox-report.html"));
+
+  EXPECT_EQ(folder.Read("Scores"), OneScoreRecord());
+}
+
+// Started where the data files are not, keyfox works in the user's folder; a FILE named
+// on the command line is still where the user was.
+TEST(CommandLineTest, TheReportComesFromTheUsersFolderAndGoesWhereTheUserStarted) {
+  const testing::TestFolder home(testing::TestFolder::Data::kNone);
+  const std::filesystem::path usersFolder = home.Path() / ".local/share/keyfox";
+  std::filesystem::create_directories(usersFolder);
+  for (const auto file : testing::kDataFiles) {
+    std::filesystem::copy_file(std::filesystem::path(KEYFOX_DATA_DIR) / file, usersFolder / file);
+  }
+  std::ofstream(usersFolder / "SCORES", std::ios::binary) << OneScoreRecord();
+  const testing::TestFolder started(testing::TestFolder::Data::kNone);
+
+  const testing::ProgramRun run = testing::RunDesktopProgram("HOME=" + home.Path().string(), "--report mine.html");
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput, (started.Path() / "mine.html").string() + "\n");
+  EXPECT_NE(started.Read("mine.html").find("data-lesson=\"3\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(usersFolder / "keyfox-report.html"));
 }
 #endif
 

@@ -4,7 +4,7 @@
 # the screenshot shows the charts (check_report_screenshot.py), not a blank or an error
 # page:
 #
-#   tests/report/report_browser_test.sh KEYFOX_REPORT KEYFOX_SAMPLE_SCORES [PICTURE.png]
+#   tests/report/report_browser_test.sh KEYFOX KEYFOX_SAMPLE_SCORES [PICTURE.png]
 #
 # With PICTURE the screenshot is kept there too (docs/report.png is made this way).
 # Installs chromium when missing. Exit status 0 passed, 77 skipped (the reason is
@@ -12,10 +12,10 @@
 set -euo pipefail
 
 if [[ $# -lt 2 || $# -gt 3 ]]; then
-  echo "usage: $0 KEYFOX_REPORT KEYFOX_SAMPLE_SCORES [PICTURE.png]" >&2
+  echo "usage: $0 KEYFOX KEYFOX_SAMPLE_SCORES [PICTURE.png]" >&2
   exit 2
 fi
-REPORT=$(realpath "$1")
+KEYFOX=$(realpath "$1")
 SAMPLE=$(realpath "$2")
 PICTURE=${3:-}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -27,7 +27,7 @@ say() { echo "report browser test: $*"; }
 skip() { say "SKIPPED: $*"; exit 77; }
 fail() { say "FAILED: $*"; exit 1; }
 
-[[ -x "$REPORT" ]] || fail "no report program at $REPORT"
+[[ -x "$KEYFOX" ]] || fail "no keyfox at $KEYFOX"
 [[ -x "$SAMPLE" ]] || fail "no sample-history program at $SAMPLE"
 
 if ! command -v chromium >/dev/null 2>&1; then
@@ -39,9 +39,12 @@ fi
 WORK=$(mktemp -d /tmp/keyfox-report-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 
-mkdir "$WORK/keyfox"
+# A Keyfox folder: the data files and the history. HOME is a scratch folder, so that
+# nothing of the user's is read or made.
+mkdir "$WORK/keyfox" "$WORK/home"
+cp "$REPO"/data/* "$WORK/keyfox/"
 "$SAMPLE" "$WORK/keyfox/Scores" 28 3 7 >/dev/null
-written=$(cd "$WORK/keyfox" && "$REPORT")
+written=$(cd "$WORK/keyfox" && HOME="$WORK/home" XDG_DATA_HOME= "$KEYFOX" --report)
 [[ "$written" == "$WORK/keyfox/keyfox-report.html" ]] || fail "the report said it wrote '$written'"
 [[ -s "$written" ]] || fail "no report at $written"
 
