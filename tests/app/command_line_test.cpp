@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "scoring/scores_file.h"
 #include "support/desktop_program.h"
+#include "support/score_records.h"
 #include "support/test_folder.h"
 
 namespace keyfox {
@@ -133,19 +133,7 @@ TEST(CommandLineTest, TheDesktopProgramAnswersAndEndsWithItsStatus) {
 
 // One test of lesson 3 as the scores file holds it.
 std::string OneScoreRecord() {
-  ScoreRecord record;
-  record.lesson = 3;
-  record.date = "03-14-26";
-  record.time = "18:05";
-  record.percentCorrect = 90;
-  record.tone = 1100;
-  record.wpm = 15;
-  record.spaceMultiplier = 3;
-  record.score = 42;
-  record.secondsPerCharacter = 0.5f;
-  record.missed = FixedField("S", kScoreRecordMissedSize);
-  const ScoreRecordBytes bytes = EncodeScoreRecord(record);
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return testing::RecordBytes(testing::ScoreRecordOf({.lesson = 3, .date = "03-14-26", .time = "18:05", .score = 42}));
 }
 
 // --report reads the scores of the folder Keyfox works in, leaves them as they are, and

@@ -22,6 +22,7 @@
 #include "scoring/scores_file.h"
 #include "support/bytes.h"
 #include "support/program_test.h"
+#include "support/score_records.h"
 
 namespace keyfox {
 namespace {
@@ -162,19 +163,8 @@ TEST_F(DamagedFiles, ASettingsFileThatIsAFolderShowsTheGeneralErrorScreenAndStay
 // ---- scores files ----
 
 std::string Record(std::int16_t lesson, float seconds, std::int32_t score = 57) {
-  ScoreRecord record;
-  record.lesson = lesson;
-  record.percentCorrect = 75;
-  record.wpm = 20;
-  record.tone = 1100;
-  record.spaceMultiplier = 3;
-  record.score = score;
-  record.secondsPerCharacter = seconds;
-  record.date = "03-07-96";
-  record.time = "14:05";
-  record.missed = "QZ";
-  const ScoreRecordBytes bytes = EncodeScoreRecord(record);
-  return std::string(bytes.begin(), bytes.end());
+  return testing::RecordBytes(testing::ScoreRecordOf(
+      {.lesson = lesson, .score = score, .percentCorrect = 75, .secondsPerCharacter = seconds}));
 }
 
 std::string WithBytesAbove127(std::string record) {

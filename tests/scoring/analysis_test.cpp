@@ -17,6 +17,7 @@
 #include "platform/headless/headless_host.h"
 #include "scoring/scores_file.h"
 #include "shell/base/keyfox.h"
+#include "support/score_records.h"
 #include "support/scoring_example.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
@@ -31,18 +32,8 @@ using testing::TestFolder;
 using Rows = std::vector<std::string>;
 
 ScoreRecord Earlier(std::int16_t lesson, std::int32_t score, std::int16_t percent = 85) {
-  ScoreRecord record;
-  record.lesson = lesson;
-  record.date = "03-01-96";
-  record.time = "09:30";
-  record.percentCorrect = percent;
-  record.tone = 1100;
-  record.wpm = 20;
-  record.spaceMultiplier = 3;
-  record.score = score;
-  record.secondsPerCharacter = 0.5f;
-  record.missed = "        ";
-  return record;
+  return testing::ScoreRecordOf(
+      {.lesson = lesson, .date = "03-01-96", .time = "09:30", .score = score, .percentCorrect = percent, .missed = "        "});
 }
 
 class Analysis : public ::testing::Test {

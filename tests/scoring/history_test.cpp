@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "scoring/scores_file.h"
 #include "support/program_test.h"
+#include "support/score_records.h"
 
 namespace keyfox {
 namespace {
@@ -29,18 +30,8 @@ constexpr std::string_view kReturnPrompt = "PRESS ANY KEY TO RETURN TO THE MAIN 
 constexpr std::string_view kQuestion = "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )? ";
 
 ScoreRecord Record(std::int16_t lesson, std::int32_t score, std::int16_t percent = 80, std::int16_t wpm = 20) {
-  ScoreRecord record;
-  record.lesson = lesson;
-  record.date = "03-01-96";
-  record.time = "09:30";
-  record.percentCorrect = percent;
-  record.tone = 1100;
-  record.wpm = wpm;
-  record.spaceMultiplier = 3;
-  record.score = score;
-  record.secondsPerCharacter = 0.5f;
-  record.missed = "QZ";
-  return record;
+  return testing::ScoreRecordOf(
+      {.lesson = lesson, .date = "03-01-96", .time = "09:30", .score = score, .percentCorrect = percent, .wpm = wpm});
 }
 
 class PastScores : public testing::ProgramTest {

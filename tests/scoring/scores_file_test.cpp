@@ -17,6 +17,7 @@
 #include "platform/headless/headless_host.h"
 #include "scoring/file_size_limit.h"
 #include "shell/base/keyfox.h"
+#include "support/score_records.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -30,24 +31,11 @@ using testing::TestFolder;
 
 // Lesson 5 on 7 March 1996 at 14:05: 85 percent at 20 WPM, score 57, half a second per
 // character, Q and Z missed.
-ScoreRecord ExampleRecord() {
-  ScoreRecord record;
-  record.lesson = 5;
-  record.date = "03-07-96";
-  record.time = "14:05";
-  record.percentCorrect = 85;
-  record.tone = 1100;
-  record.wpm = 20;
-  record.spaceMultiplier = 3;
-  record.score = 57;
-  record.secondsPerCharacter = 0.5f;
-  record.missed = "QZ";
-  return record;
-}
+ScoreRecord ExampleRecord() { return testing::ScoreRecordOf({}); }
 
 std::string Bytes(const ScoreRecordBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-std::string RecordBytes(const ScoreRecord& record) { return Bytes(EncodeScoreRecord(record)); }
+using testing::RecordBytes;
 
 ScoreRecord RecordWithScore(std::int16_t lesson, std::int32_t score) {
   ScoreRecord record = ExampleRecord();

@@ -21,6 +21,7 @@
 #include "scoring/scores_file.h"
 #include "scoring/scores_report_html.h"
 #include "support/html_page.h"
+#include "support/score_records.h"
 #include "support/test_folder.h"
 
 namespace keyfox {
@@ -34,27 +35,16 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 ScoreRecord Record(std::int16_t lesson, std::string date, std::string time, std::int32_t score,
                    std::int16_t percent = 80, std::string missed = "") {
-  ScoreRecord record;
-  record.lesson = lesson;
-  record.date = std::move(date);
-  record.time = std::move(time);
-  record.percentCorrect = percent;
-  record.tone = 1100;
-  record.wpm = 20;
-  record.spaceMultiplier = 3;
-  record.score = score;
-  record.secondsPerCharacter = 0.5f;
-  record.missed = FixedField(missed, kScoreRecordMissedSize);
-  return record;
+  return testing::ScoreRecordOf({.lesson = lesson,
+                                 .date = std::move(date),
+                                 .time = std::move(time),
+                                 .score = score,
+                                 .percentCorrect = percent,
+                                 .missed = FixedField(missed, kScoreRecordMissedSize)});
 }
 
 std::string FileBytes(const std::vector<ScoreRecord>& records, std::string_view tail = "") {
-  std::string bytes;
-  for (const ScoreRecord& record : records) {
-    const ScoreRecordBytes encoded = EncodeScoreRecord(record);
-    bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-  }
-  return bytes + std::string(tail);
+  return testing::ScoresFileBytes(records) + std::string(tail);
 }
 
 ScoresReport ReportOf(const std::vector<ScoreRecord>& records, std::uint64_t trailingBytes = 0) {
