@@ -2,10 +2,10 @@
 # The Debian package, end to end: builds it with cpack, checks its files, their modes and
 # its dependencies, runs lintian on it, installs it (with apt-get as root, which also
 # fetches what it depends on; otherwise only unpacked into a scratch folder), runs the
-# installed keyfox --version, validates the menu entry, the metainfo and the manual page,
-# and starts the installed program once under Xvfb from an empty home folder: the data
-# files must appear in the per-user folder and the window must show the title screen as
-# keyfox-sim renders it. An unpacked copy in another prefix must find its data too.
+# installed keyfox --version and --report, validates the menu entry, the metainfo and the
+# manual page, and starts the installed program once under Xvfb from an empty home
+# folder: the data files must appear in the per-user folder and the window must show the
+# title screen as keyfox-sim renders it. An unpacked copy in another prefix must find its data too.
 #
 #   tests/package/package_test.sh BUILD_DIR BUILD_DIR/keyfox-sim
 #
@@ -118,6 +118,15 @@ status=0
 "$KEYFOX" --no-such-option 2>"$WORK/usage.err" >/dev/null || status=$?
 [[ $status -eq 2 && $(wc -l <"$WORK/usage.err") -eq 1 ]] || fail "an unknown option gave status $status and: $(cat "$WORK/usage.err")"
 say "installed keyfox --version: $("$KEYFOX" --version)"
+
+# The report needs no display: from an empty home it makes the per-user folder and writes
+# the page there, saying that nothing has been recorded yet.
+mkdir "$WORK/report-home"
+written=$(cd "$WORK/report-home" && env -i PATH=/usr/bin:/bin HOME="$WORK/report-home" "$KEYFOX" --report 2>"$WORK/report.err") ||
+  fail "the installed keyfox --report failed: $(cat "$WORK/report.err")"
+[[ "$written" == "$WORK/report-home/.local/share/keyfox/keyfox-report.html" ]] || fail "keyfox --report wrote '$written'"
+grep -q "No scores have been recorded yet." "$written" || fail "the report of no scores does not say so"
+say "installed keyfox --report wrote $written"
 
 desktop-file-validate "$PREFIX/usr/share/applications/$APP_ID.desktop" || fail "the desktop entry is not valid"
 # --no-net: the homepage and screenshot addresses are not fetched, so the test needs no network.
