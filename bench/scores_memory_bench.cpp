@@ -152,8 +152,8 @@ int main() {
   if (!ResetPeak()) std::printf("(the peak cannot be reset here: peaks include the process's start)\n");
   for (const std::uint64_t megabytes : {10u, 100u}) {
     const std::uint64_t count = WriteScoresFile(megabytes * 1000 * 1000);
-    std::printf("scores file of %ju MB: %ju records, lesson %d in every %d-th\n", static_cast<std::uintmax_t>(megabytes),
-                static_cast<std::uintmax_t>(count), kListedLesson, kLessons);
+    std::printf("scores file of %ju MB: %ju records, lesson %d in every %d-th\n",
+                static_cast<std::uintmax_t>(megabytes), static_cast<std::uintmax_t>(count), kListedLesson, kLessons);
     Report("analysis listing, record at a time", ListLesson);
     Report("whole file read into memory", ReadWholeFile);
   }

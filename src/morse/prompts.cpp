@@ -132,8 +132,8 @@ struct PanelPrompt {
 };
 
 constexpr PanelPrompt kSpeedPrompt{kF10, kSpeedRow, 71, 60, "ENTER WPM    ", 2, OtherKeys::kRestart,
-                                   kLowestSpeed, kHighestSpeed, &SendingSettings::speed, &SendingSettings::speedBeforePrompt,
-                                   StoredSetting::kSpeed};
+                                   kLowestSpeed, kHighestSpeed, &SendingSettings::speed,
+                                   &SendingSettings::speedBeforePrompt, StoredSetting::kSpeed};
 // Letters and other keys are passed over in the tone entry; it goes on.
 constexpr PanelPrompt kTonePrompt{kF9, kToneRow, 70, 59, "ENTER TONE  ", 4, OtherKeys::kIgnore,
                                   kLowestTone, kHighestTone, &SendingSettings::tone, nullptr, StoredSetting::kTone};
@@ -167,7 +167,8 @@ void RunPanelPrompt(Keyfox& k, const PanelPrompt& prompt) {
 void PromptSpaceMultiplier(Keyfox& k) {
   const HeldKeys held(k.traps, {kF10, kF9});
   InterruptionPoint interrupted(k);
-  const PromptOpen promptOpen(k.settings, &SendingSettings::spaceMultiplier, &SendingSettings::multiplierBeforePrompt);
+  const PromptOpen promptOpen(k.settings, &SendingSettings::spaceMultiplier,
+                              &SendingSettings::multiplierBeforePrompt);
   k.screen.Locate(kMultiplierRow, kMultiplierColumn);
   k.screen.PrintLine(Blanks(20));
   std::optional<int> entry;

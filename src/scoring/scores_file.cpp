@@ -104,13 +104,13 @@ void ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit) {
   std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(count, kRecordsPerRead) * kScoreRecordSize));
   for (std::uint64_t first = 0; first < count; first += kRecordsPerRead) {
     const std::uint64_t wanted = std::min(kRecordsPerRead, count - first);
-    const std::size_t got =
-        file.ReadAt(first * kScoreRecordSize, std::span(block.data(), static_cast<std::size_t>(wanted * kScoreRecordSize)));
+    const auto wantedBytes = static_cast<std::size_t>(wanted * kScoreRecordSize);
+    const std::size_t got = file.ReadAt(first * kScoreRecordSize, std::span(block.data(), wantedBytes));
     for (std::size_t at = 0; at + kScoreRecordSize <= got; at += kScoreRecordSize) {
       visit(DecodeScoreRecord(std::span<const std::uint8_t, kScoreRecordSize>(block.data() + at, kScoreRecordSize)));
     }
     // The file may have shrunk since its length was taken; a short read ends the visit.
-    if (got < wanted * kScoreRecordSize) break;
+    if (got < wantedBytes) break;
   }
 }
 
