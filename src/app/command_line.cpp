@@ -24,7 +24,9 @@ constexpr std::array kOptions{
 
 constexpr std::string_view kTryHelp = "; try 'keyfox --help'";
 
-CommandLine Error(const std::string& message) { return {Action::kError, "keyfox: " + message + std::string(kTryHelp), {}}; }
+CommandLine Error(const std::string& message) {
+  return {Action::kError, "keyfox: " + message + std::string(kTryHelp), {}};
+}
 
 std::string Quoted(std::string_view argument) { return "'" + std::string(argument) + "'"; }
 
