@@ -7,8 +7,8 @@ include(GNUInstallDirs)
 # Where the project lives on the web, for the metainfo, the manual page and the package;
 # set it to the real address when publishing.
 set(KEYFOX_HOMEPAGE "https://github.com/keyfox/keyfox" CACHE STRING "The project's web address")
-set(KEYFOX_SCREENSHOT_URL "${KEYFOX_HOMEPAGE}/raw/main/docs/logo.png" CACHE STRING
-    "Where the metainfo's screenshot (docs/logo.png) can be fetched")
+set(KEYFOX_SCREENSHOTS_URL "${KEYFOX_HOMEPAGE}/raw/main/docs" CACHE STRING
+    "Where the metainfo's screenshots (docs/logo.png, docs/report.png) can be fetched")
 set(KEYFOX_MAINTAINER "The Keyfox project <maintainers@users.noreply.c-seed-6d595940.example>" CACHE STRING
     "Name and e-mail address of the package's maintainer")
 # This version's release, for the metainfo, the manual page and the Debian changelog.
