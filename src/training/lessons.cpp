@@ -9,7 +9,7 @@
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/screen_helpers.h"
-#include "training/special_signals.h"
+#include "training/procedure_signals.h"
 
 namespace keyfox {
 namespace {

@@ -1,8 +1,8 @@
-// The special signals (lesson 27): the screen, the signals in word mode, each one sent as
+// Lesson 27, the procedure signals: the screen, the signals in word mode, each one sent as
 // its letters, and every one of the eleven heard over a long run; end to end through the
 // runner session.
 
-#include "training/special_signals.h"
+#include "training/procedure_signals.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ using testing::RowAt;
 
 constexpr std::string_view kShownSignals = "CQ SOS AR VA AS K V BK DX FB OM ";
 
-class SpecialSignalsRun : public testing::TrainingSession {
+class ProcedureSignalsRun : public testing::TrainingSession {
  protected:
   // From the title screen or the main menu to lesson 27, page 3 of the lesson menu.
   void ToSignals() {
@@ -33,8 +33,8 @@ class SpecialSignalsRun : public testing::TrainingSession {
     Run("type 9");
   }
   static bool IsSignal(const std::string& group) {
-    return std::find(kSpecialSignals.signals.begin(), kSpecialSignals.signals.end(), group) !=
-           kSpecialSignals.signals.end();
+    return std::find(kProcedureSignals.signals.begin(), kProcedureSignals.signals.end(), group) !=
+           kProcedureSignals.signals.end();
   }
   // Through the analysis, however many pages it waits on, to the main menu.
   void LeaveAnalysis() {
@@ -43,15 +43,15 @@ class SpecialSignalsRun : public testing::TrainingSession {
   }
 };
 
-TEST(SpecialSignalsList, ElevenSignalsFromIndex1) {
-  EXPECT_EQ(kSpecialSignals.baseIndex, 1);
-  EXPECT_EQ(kSpecialSignals.count, 11);
+TEST(ProcedureSignalsList, ElevenSignalsFromIndex1) {
+  EXPECT_EQ(kProcedureSignals.baseIndex, 1);
+  EXPECT_EQ(kProcedureSignals.count, 11);
   std::string shown;
-  for (const auto signal : kSpecialSignals.signals) shown += std::string(signal) + " ";
+  for (const auto signal : kProcedureSignals.signals) shown += std::string(signal) + " ";
   EXPECT_EQ(shown, kShownSignals);
 }
 
-TEST_F(SpecialSignalsRun, TheScreenShowsTheSignalsAndTheFirstIsSentAfterTheStartPrompt) {
+TEST_F(ProcedureSignalsRun, TheScreenShowsTheSignalsAndTheFirstIsSentAfterTheStartPrompt) {
   ToSignals();
   RowList expected(kScreenRows, Row(""));
   expected[1] = RowAt(20, "************** LESSON # 27 ***************");
@@ -68,7 +68,7 @@ TEST_F(SpecialSignalsRun, TheScreenShowsTheSignalsAndTheFirstIsSentAfterTheStart
   EXPECT_EQ(Test().wordBaseIndex, 1);
   EXPECT_EQ(Test().listLength, 11);
   for (int i = 1; i <= 11; ++i) {
-    EXPECT_EQ(Test().wordTable[static_cast<std::size_t>(i)], kSpecialSignals.signals[static_cast<std::size_t>(i - 1)]);
+    EXPECT_EQ(Test().wordTable[static_cast<std::size_t>(i)], kProcedureSignals.signals[static_cast<std::size_t>(i - 1)]);
   }
   EXPECT_TRUE(Test().wordTable[12].empty());
 
@@ -82,7 +82,7 @@ TEST_F(SpecialSignalsRun, TheScreenShowsTheSignalsAndTheFirstIsSentAfterTheStart
   EXPECT_EQ(Cursor(), "13 4");
 }
 
-TEST_F(SpecialSignalsRun, AWrongSignalIsSentAgainAndARightOneBringsANewOne) {
+TEST_F(ProcedureSignalsRun, AWrongSignalIsSentAgainAndARightOneBringsANewOne) {
   ToSignals();
   Run("key Enter");
   const std::string signal = Test().group;
@@ -102,7 +102,7 @@ TEST_F(SpecialSignalsRun, AWrongSignalIsSentAgainAndARightOneBringsANewOne) {
   EXPECT_EQ(At(15), RowAt(4, "SCORE:  RIGHT  1    WRONG  2 "));
 }
 
-TEST_F(SpecialSignalsRun, OverALongRunEverySignalIsSentAsItsLettersAndTestsAreRecordedAs27) {
+TEST_F(ProcedureSignalsRun, OverALongRunEverySignalIsSentAsItsLettersAndTestsAreRecordedAs27) {
   ToSignals();
   Run("key Enter");
   std::map<std::string, int> sent;
@@ -141,7 +141,7 @@ TEST_F(SpecialSignalsRun, OverALongRunEverySignalIsSentAsItsLettersAndTestsAreRe
   }
 }
 
-TEST_F(SpecialSignalsRun, F1RecordsTheSignalsAsLesson27) {
+TEST_F(ProcedureSignalsRun, F1RecordsTheSignalsAsLesson27) {
   ToSignals();
   Run("key Enter");
   Run("type " + Test().group);

@@ -1,5 +1,5 @@
 #pragma once
-// The special signals, lesson 27: eleven short procedure signals, each sent as a word
+// Lesson 27: eleven short procedure signals, each sent as a word
 // and typed back whole.
 
 #include <array>
@@ -15,7 +15,7 @@ struct SignalsList {
   std::array<std::string_view, 11> signals;
 };
 
-inline constexpr SignalsList kSpecialSignals{
+inline constexpr SignalsList kProcedureSignals{
     1, 11, {"CQ", "SOS", "AR", "VA", "AS", "K", "V", "BK", "DX", "FB", "OM"}};
 
 // The lesson selection hands over here for lesson 27 once the lesson screen is painted:
