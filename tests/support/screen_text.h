@@ -55,4 +55,12 @@ inline std::string Overlay(std::string row, int col, std::string_view text) {
   return row;
 }
 
+// The training screens' settings panel at the default settings, written over rows 8, 10
+// and 12 of the expected rows.
+inline void PlaceSettingsPanel(std::vector<std::string>& rows) {
+  rows[7] = Overlay(rows[7], 53, "SPACE MULTIPLIER  3 ");
+  rows[9] = Overlay(rows[9], 66, "WPM  20 ");
+  rows[11] = Overlay(rows[11], 65, "TONE  1100 ");
+}
+
 }  // namespace keyfox::testing

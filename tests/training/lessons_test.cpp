@@ -20,7 +20,6 @@
 namespace keyfox {
 namespace {
 
-using testing::Overlay;
 using testing::Row;
 using testing::RowAt;
 using testing::RowList;
@@ -125,10 +124,9 @@ TEST_F(LessonScreens, TheLessonScreenAsksForTheGroupSize) {
   expected[1] = RowAt(20, "************** LESSON # 16 ***************");
   expected[3] = RowAt(29, "PUNCTUATION MARKS ;:'\"");
   expected[6] = RowAt(4, "TEST CHARACTERS ARE:");
-  expected[7] = RowAt(53, "SPACE MULTIPLIER  3 ");
   expected[8] = RowAt(4, "\":;'");
-  expected[9] = RowAt(66, "WPM  20 ");
-  expected[11] = Overlay(RowAt(4, "HOW MANY CHARACTERS DO"), 65, "TONE  1100 ");
+  expected[11] = RowAt(4, "HOW MANY CHARACTERS DO");
+  testing::PlaceSettingsPanel(expected);
   expected[12] = RowAt(4, "YOU WANT SENT AT A TIME ? ");
   const char* help[] = {"PRESS F1 TO END AND RECORD THIS EXERCISE (automatic when count reaches 100).",
                         "PRESS F4 TO CHANGE SPACE MULTIPLIER FROM 1 TO 50. 3 is normal",

@@ -117,10 +117,9 @@ TEST_F(Practice, Choice2AsksForThePracticeCharacters) {
   RowList expected(kScreenRows, Row(""));
   expected[1] = RowAt(20, "************** PRACTICE ***************");
   expected[3] = RowAt(31, "TYPE WHAT YOU HEAR");
-  expected[7] = RowAt(53, "SPACE MULTIPLIER  3 ");
-  expected[9] = RowAt(66, "WPM  20 ");
-  expected[11] = Overlay(RowAt(4, "ENTER CHARACTERS THAT"), 65, "TONE  1100 ");
+  expected[11] = RowAt(4, "ENTER CHARACTERS THAT");
   expected[12] = RowAt(4, "YOU NEED PRACTICE ON");
+  testing::PlaceSettingsPanel(expected);
   for (std::size_t i = 0; i < 9; ++i) expected[15 + i] = RowAt(4, kPracticeHelpLines[i]);
   EXPECT_EQ(Rows(), expected);
   EXPECT_EQ(sim->Command("cursor"), "14 4 visible 6 8");

@@ -15,7 +15,6 @@
 namespace keyfox {
 namespace {
 
-using testing::Overlay;
 using testing::RowList;
 using testing::Row;
 using testing::RowAt;
@@ -57,10 +56,9 @@ TEST_F(ProcedureSignalsRun, TheScreenShowsTheSignalsAndTheFirstIsSentAfterTheSta
   expected[1] = RowAt(20, "************** LESSON # 27 ***************");
   expected[3] = RowAt(32, "SPECIAL SIGNALS");
   expected[6] = RowAt(4, "TEST CHARACTERS ARE:");
-  expected[7] = RowAt(53, "SPACE MULTIPLIER  3 ");
   expected[8] = RowAt(4, kShownSignals);
-  expected[9] = RowAt(66, "WPM  20 ");
-  expected[11] = Overlay(RowAt(4, "Press any key to begin"), 65, "TONE  1100 ");
+  expected[11] = RowAt(4, "Press any key to begin");
+  testing::PlaceSettingsPanel(expected);
   testing::PlaceWordModeHelpLines(expected);
   EXPECT_EQ(Rows(), expected);
   EXPECT_TRUE(sim->Host().TakeSounds().empty());

@@ -80,9 +80,7 @@ class SendMode : public testing::ProgramTest {
     RowList rows(kScreenRows, Row(""));
     rows[1] = RowAt(20, kPracticeHeader);
     rows[3] = RowAt(31, "HEAR WHAT YOU TYPE");
-    rows[7] = RowAt(53, "SPACE MULTIPLIER  3 ");
-    rows[9] = RowAt(66, "WPM  20 ");
-    rows[11] = RowAt(65, "TONE  1100 ");
+    testing::PlaceSettingsPanel(rows);
     rows[12] = RowAt(4, "TYPE TO SEND");
     rows[13] = RowAt(4, line);
     rows[16] = RowAt(4, "PRESS ENTER TO RESEND STRING.");

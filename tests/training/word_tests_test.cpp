@@ -20,7 +20,6 @@
 namespace keyfox {
 namespace {
 
-using testing::Overlay;
 using testing::RowList;
 using testing::Row;
 using testing::RowAt;
@@ -193,10 +192,9 @@ TEST_F(WordTests, AListFromEachPageRunsAsAWordTestUnderItsLessonNumber) {
     std::snprintf(header, sizeof header, "************ WORD TEST # %d ************", c.lesson);
     expected[0] = RowAt(20, header);
     expected[6] = RowAt(4, "TEST CHARACTERS ARE:");
-    expected[7] = RowAt(53, "SPACE MULTIPLIER  3 ");
     expected[8] = RowAt(4, shown);
-    expected[9] = RowAt(66, "WPM  20 ");
-    expected[11] = Overlay(RowAt(4, "Press any key to begin"), 65, "TONE  1100 ");
+    expected[11] = RowAt(4, "Press any key to begin");
+    testing::PlaceSettingsPanel(expected);
     testing::PlaceWordModeHelpLines(expected);
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(Nav(), "RunWords");
