@@ -23,6 +23,7 @@
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
 #include "shell/screen_table.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -93,10 +94,8 @@ void PrintFigure(const char* what, std::vector<double> values) {
 }  // namespace
 
 int main() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "keyfox-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return 1;
-  const std::filesystem::path folder = pattern;
-  std::filesystem::current_path(folder);
+  const ScratchFolder scratch;
+  const std::filesystem::path& folder = scratch.Path();
   WriteScores(kRecords);
   std::printf("scores file: %d records, %ju bytes; %d showings of F2\n", kRecords,
               static_cast<std::uintmax_t>(std::filesystem::file_size(folder / "Scores")), kRuns);
@@ -119,7 +118,5 @@ int main() {
   PrintFigure("F2 to the first page of the listing", firstPage);
   PrintFigure("last listing key to the averages page", averagesPage);
   PrintFigure("F2 to the closing prompt, keys answered", allPages);
-  std::filesystem::current_path(folder.parent_path());
-  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -24,6 +24,7 @@
 #include "scoring/scores_file.h"
 #include "shell/base/keyfox.h"
 #include "shell/screen_table.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -145,10 +146,7 @@ void Report(const char* what, Measurement (*measure)()) {
 }  // namespace
 
 int main() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "keyfox-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return 1;
-  const std::filesystem::path folder = pattern;
-  std::filesystem::current_path(folder);
+  const ScratchFolder scratch;
   if (!ResetPeak()) std::printf("(the peak cannot be reset here: peaks include the process's start)\n");
   for (const std::uint64_t megabytes : {10u, 100u}) {
     const std::uint64_t count = WriteScoresFile(megabytes * 1000 * 1000);
@@ -157,7 +155,5 @@ int main() {
     Report("analysis listing, record at a time", ListLesson);
     Report("whole file read into memory", ReadWholeFile);
   }
-  std::filesystem::current_path(folder.parent_path());
-  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "scoring/scores_file.h"
 #include "scoring/scores_report.h"
 #include "scoring/scores_report_html.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ void Print(const char* what, std::vector<double> values) {
 }  // namespace
 
 int main() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "keyfox-report-bench-XXXXXX").string();
-  const std::filesystem::path folder = ::mkdtemp(pattern.data());
+  const ScratchFolder scratch;
+  const std::filesystem::path& folder = scratch.Path();
   WriteScores(folder / "Scores");
   Figures figures;
   std::size_t pageBytes = 0;
@@ -89,6 +90,5 @@ int main() {
   Print("read and check the records", figures.read_ms);
   Print("draw the page", figures.render_ms);
   Print("whole command, page written", figures.command_ms);
-  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -33,6 +33,7 @@
 #include "shell/base/keyfox.h"
 #include "shell/screen_table.h"
 #include "training/send_mode.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -139,13 +140,9 @@ void PrintFigures(const char* what, std::vector<double> values) {
 
 int main(int argc, char** argv) {
   const int keys = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultKeys;
-  std::string pattern = (std::filesystem::temp_directory_path() / "keyfox-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return 1;
-  const std::filesystem::path folder = pattern;
-  std::filesystem::current_path(folder);
-
   int status = 0;
   try {
+    const ScratchFolder scratch;
     keyfox::SdlHost desktop;
     if (!desktop.Audio().HasDevice()) {
       std::printf("no audio device: nothing to measure (try SDL_AUDIODRIVER=dummy)\n");
@@ -188,7 +185,5 @@ int main(int argc, char** argv) {
     std::printf("cannot run: %s\n", error.what());
     status = 1;
   }
-  std::filesystem::current_path(folder.parent_path());
-  std::filesystem::remove_all(folder);
   return status;
 }

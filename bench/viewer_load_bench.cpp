@@ -16,6 +16,7 @@
 #include "screens/file_viewer.h"
 #include "shell/base/keyfox.h"
 #include "shell/screen_table.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -68,16 +69,12 @@ void Measure(const Shape& shape, const std::filesystem::path& folder) {
 }  // namespace
 
 int main() {
-  const auto previous = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "keyfox-bench-XXXXXX").string();
-  const std::filesystem::path folder = ::mkdtemp(pattern.data());
-  std::filesystem::current_path(folder);
+  const ScratchFolder scratch;
+  const std::filesystem::path& folder = scratch.Path();
   std::printf("text memory budget %lld bytes\n", static_cast<long long>(keyfox::kTextMemoryBudgetBytes));
   for (const Shape& shape : {Shape{"ordinary lines", OrdinaryLines}, Shape{"one line", OneLine},
                              Shape{"line ends only", OnlyLineEnds}}) {
     Measure(shape, folder);
   }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(folder);
   return 0;
 }

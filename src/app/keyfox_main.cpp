@@ -28,20 +28,20 @@ std::optional<std::string> FromStartingFolder(const std::optional<std::string>& 
   return error ? file : std::optional<std::string>(absolute.string());
 }
 
+// The folder Keyfox works in, now the current one; nothing, with the reason said on
+// standard error, when there is none.
+std::optional<std::filesystem::path> EnterWorkFolderOrSayWhy() {
+  const keyfox::WorkFolder work = keyfox::EnterWorkFolder();
+  if (work.error.empty()) return work.folder;
+  std::cerr << "keyfox: " << work.error << '\n';
+  return std::nullopt;
+}
+
 // keyfox --report [FILE]: the page of the work folder's scores, without a window.
 int WriteReport(const std::optional<std::string>& file) {
   const std::optional<std::string> output = FromStartingFolder(file);
-  if (const auto error = keyfox::EnterWorkFolder()) {
-    std::cerr << "keyfox: " << *error << '\n';
-    return 1;
-  }
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  if (error) {
-    std::cerr << "keyfox: cannot find the folder Keyfox works in: " << error.message() << '\n';
-    return 1;
-  }
-  return keyfox::RunScoresReport(folder, output, std::cout, std::cerr);
+  const auto folder = EnterWorkFolderOrSayWhy();
+  return folder ? keyfox::RunScoresReport(*folder, output, std::cout, std::cerr) : 1;
 }
 
 }  // namespace
@@ -55,10 +55,7 @@ int main(int argc, char** argv) {
     case keyfox::Action::kError: std::cerr << command.error << '\n'; return keyfox::kUsageErrorStatus;
     case keyfox::Action::kRun: break;
   }
-  if (const auto error = keyfox::EnterWorkFolder()) {
-    std::cerr << "keyfox: " << *error << '\n';
-    return 1;
-  }
+  if (!EnterWorkFolderOrSayWhy()) return 1;
   try {
     keyfox::SdlHost host;
     const auto state = std::make_unique<keyfox::Keyfox>(host, keyfox::KeyfoxTables());

@@ -108,16 +108,16 @@ WorkFolderPlace PlaceOfThisProcess() {
           InstalledDataFolder(ThisExecutable(), KEYFOX_DATA_FROM_EXECUTABLE, KEYFOX_INSTALLED_DATA_DIR)};
 }
 
-std::optional<std::string> EnterWorkFolder() {
-  const WorkFolder work = PrepareWorkFolder(PlaceOfThisProcess());
-  if (!work.error.empty()) return work.error;
+WorkFolder EnterWorkFolder() {
+  WorkFolder work = PrepareWorkFolder(PlaceOfThisProcess());
+  if (!work.error.empty()) return work;
   if (!work.copied.empty()) {
     std::cerr << "keyfox: copied the data files into " << work.folder.string() << '\n';
   }
   std::error_code error;
   fs::current_path(work.folder, error);
-  if (error) return "cannot work in " + work.folder.string() + ": " + error.message();
-  return std::nullopt;
+  if (error) work.error = "cannot work in " + work.folder.string() + ": " + error.message();
+  return work;
 }
 
 }  // namespace keyfox

@@ -57,8 +57,8 @@ WorkFolder PrepareWorkFolder(const WorkFolderPlace& place);
 // The place of this process: its current folder, its environment and its executable.
 WorkFolderPlace PlaceOfThisProcess();
 
-// Prepares the folder for this process and makes it the current folder. Returns the one
-// line to show when that cannot be done. Says on standard error when it copied files.
-std::optional<std::string> EnterWorkFolder();
+// Prepares the folder for this process and makes it the current folder; the error is the
+// one line to show when that cannot be done. Says on standard error when it copied files.
+WorkFolder EnterWorkFolder();
 
 }  // namespace keyfox
