@@ -107,12 +107,9 @@ wait_for_device_rest() {
 }
 
 # --- title screen to main menu, each compared with the headless rendering ---------------
-# keyfox-sim answers: ok, the title's cursor, ok, ok, the menu's cursor, ok.
-SIM_ANSWERS=$(cd "$WORK/sim" && printf 'image %s\ncursor\nkey Space\nimage %s\ncursor\nquit\n' \
-  "$WORK/title-sim.ppm" "$WORK/menu-sim.ppm" | "$SIM")
-read -r TITLE_CURSOR_ROW TITLE_CURSOR_COL _ < <(sed -n 2p <<<"$SIM_ANSWERS")
-read -r MENU_CURSOR_ROW MENU_CURSOR_COL _ < <(sed -n 5p <<<"$SIM_ANSWERS")
-wait_for_picture "the title screen" "$WORK/title-sim.ppm" "$TITLE_CURSOR_ROW" "$TITLE_CURSOR_COL" "${LOGO_MOVES[@]}"
+render_screen title ""
+render_screen menu "key Space"
+wait_for_screen "the title screen" title "${LOGO_MOVES[@]}"
 # The title is spelled from the start; one round takes 4.5 s. Listen to six seconds of it
 # (the audio device rewrites its file when it opens again for the lesson below).
 case $FORMAT in f32le) SAMPLE_BYTES=4 ;; *) SAMPLE_BYTES=2 ;; esac
@@ -123,11 +120,11 @@ while (($(stat -c %s "$CAPTURE" 2>/dev/null || echo 0) < TITLE_BYTES)); do
   sleep 0.2
 done
 cp "$CAPTURE" "$WORK/title.raw"
-wait_for_picture "the title screen, still," "$WORK/title-sim.ppm" "$TITLE_CURSOR_ROW" "$TITLE_CURSOR_COL" "${LOGO_MOVES[@]}"
+wait_for_screen "the title screen, still," title "${LOGO_MOVES[@]}"
 python3 "$TOOL" morse "$WORK/title.raw" --rate "$RATE" --format "$FORMAT" --channels "$CHANNELS" \
   --expect TAPWELL || fail "the title was not heard in Morse"
 keys space
-wait_for_picture "the main menu" "$WORK/menu-sim.ppm" "$MENU_CURSOR_ROW" "$MENU_CURSOR_COL"
+wait_for_screen "the main menu" menu
 
 # Waiting on the menu must not keep a core busy. The figure is shown, not judged: what is
 # left is the wake-up and the one-cell window update of each cursor blink, whose cost depends
@@ -141,17 +138,14 @@ after=$(cpu_ticks)
 say "CPU while waiting on the main menu: $(awk -v t=$((after - before)) -v hz="$CLOCK_TICKS" 'BEGIN { printf "%.2f %%", 100 * t / hz / 5 }')"
 
 # --- the file viewer: the help file, one page down, then back to the main menu ---------
-# keyfox-sim answers: ok, ok, ok, the first page's cursor, ok, ok, the second page's cursor, ok.
-VIEWER_ANSWERS=$(cd "$WORK/sim" && printf 'key Space\ntype 7\nimage %s\ncursor\nkey PgDn\nimage %s\ncursor\nquit\n' \
-  "$WORK/help1-sim.ppm" "$WORK/help2-sim.ppm" | "$SIM")
-read -r HELP1_CURSOR_ROW HELP1_CURSOR_COL _ < <(sed -n 4p <<<"$VIEWER_ANSWERS")
-read -r HELP2_CURSOR_ROW HELP2_CURSOR_COL _ < <(sed -n 7p <<<"$VIEWER_ANSWERS")
+render_screen help1 $'key Space\ntype 7'
+render_screen help2 $'key Space\ntype 7\nkey PgDn'
 type_text 7
-wait_for_picture "the help file's first page" "$WORK/help1-sim.ppm" "$HELP1_CURSOR_ROW" "$HELP1_CURSOR_COL"
+wait_for_screen "the help file's first page" help1
 keys Next
-wait_for_picture "the help file's second page" "$WORK/help2-sim.ppm" "$HELP2_CURSOR_ROW" "$HELP2_CURSOR_COL"
+wait_for_screen "the help file's second page" help2
 keys Escape
-wait_for_picture "the main menu after the viewer" "$WORK/menu-sim.ppm" "$MENU_CURSOR_ROW" "$MENU_CURSOR_COL"
+wait_for_screen "the main menu after the viewer" menu
 
 # --- a lesson: the sound ------------------------------------------------------------
 # Main menu 1: the lessons; 4: lesson 4 (AUV4: every one of its characters has dits and
@@ -176,16 +170,13 @@ cp "$CAPTURE" "$WORK/lesson.raw"
 # --- send mode: what is typed is heard at once, and only that --------------------------
 # F12 leads back to the main menu; practice (2), then "hear what you type" (1). The device
 # opens afresh with the first key's tone and rewrites the capture.
-# keyfox-sim answers: ok, ok, ok, ok, the send-mode screen's cursor, ok.
-SEND_ANSWERS=$(cd "$WORK/sim" && printf 'key Space\ntype 2\ntype 1\nimage %s\ncursor\nquit\n' \
-  "$WORK/send-sim.ppm" | "$SIM")
-read -r SEND_CURSOR_ROW SEND_CURSOR_COL _ < <(sed -n 5p <<<"$SEND_ANSWERS")
+render_screen send $'key Space\ntype 2\ntype 1'
 keys F12
-wait_for_picture "the main menu after the lesson" "$WORK/menu-sim.ppm" "$MENU_CURSOR_ROW" "$MENU_CURSOR_COL"
+wait_for_screen "the main menu after the lesson" menu
 type_text 2
 sleep 0.5
 type_text 1
-wait_for_picture "send mode" "$WORK/send-sim.ppm" "$SEND_CURSOR_ROW" "$SEND_CURSOR_COL"
+wait_for_screen "send mode" send
 # "hi" is sent as it is typed, Enter sends the line again, the left arrow erases it; then
 # keys that send nothing: Backspace on the empty line, characters without a code, keys
 # send mode refuses and function keys with nothing to do here; Enter on the erased line
@@ -201,18 +192,9 @@ python3 "$TOOL" audio "$CAPTURE" --rate "$RATE" --format "$FORMAT" --channels "$
   --settings "$WORK/run" --code ".... .. .... .. ." || fail "send mode did not sound what was typed"
 
 # --- closing: the program ends at once and cleanly ------------------------------------
-# Without a window manager there is no close button to press; SDL turns the termination
-# signal into the same quit event as a closed window.
-kill -TERM "$KEYFOX_PID"
-status=0
-for _ in $(seq 30); do
-  kill -0 "$KEYFOX_PID" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$KEYFOX_PID" 2>/dev/null; then fail "keyfox did not end within 3 s of being closed"; fi
-wait "$KEYFOX_PID" || status=$?
+# Without a window manager there is no close button to press.
+close_program "$KEYFOX_PID" "$WORK/keyfox.err"
 KEYFOX_PID=""
-[[ $status -eq 0 ]] || { cat "$WORK/keyfox.err"; fail "keyfox ended with status $status when closed"; }
 for setting in WPM TONE DELAY; do
   [[ $(stat -c %s "$WORK/run/$setting" 2>/dev/null || echo 0) -ge 2 ]] || fail "the settings file $setting is missing after closing"
 done

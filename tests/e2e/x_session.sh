@@ -1,7 +1,8 @@
 # Shared by the desktop tests (sourced): a virtual X display of their own, the program's
 # window on it, and the comparison of that window with keyfox-sim's rendering of the same
-# screen. The sourcing script defines say and fail and sets WORK (its scratch folder),
-# TOOL (e2e_tool.py) and PICTURE_WAIT_S (how long a picture may take to show).
+# screen. The sourcing script defines say and fail and sets WORK (its scratch folder,
+# with the data files for keyfox-sim in WORK/sim), TOOL (e2e_tool.py), SIM (keyfox-sim)
+# and PICTURE_WAIT_S (how long a picture may take to show).
 
 XVFB_PID=""
 
@@ -61,6 +62,40 @@ wait_for_picture() {
     fi
     sleep 0.2
   done
+}
+
+# render_screen NAME COMMANDS: keyfox-sim ($SIM, run in $WORK/sim) follows COMMANDS (its
+# commands, one a line; none for the screen it starts on) and renders the screen it is then
+# on as NAME, with its cursor, for wait_for_screen.
+render_screen() {
+  local answers
+  answers=$(cd "$WORK/sim" && { [[ -z $2 ]] || printf '%s\n' "$2"; printf 'image %s\ncursor\nquit\n' "$WORK/$1-sim.ppm"; } | "$SIM")
+  grep -E '^[0-9]+ [0-9]+ (visible|hidden)' <<<"$answers" | tail -n 1 >"$WORK/$1-sim.cursor"
+  [[ -s "$WORK/$1-sim.cursor" ]] || fail "keyfox-sim did not render $1: $answers"
+}
+
+# wait_for_screen WHAT NAME [ARGS...]: waits for the window to show the screen rendered as
+# NAME (wait_for_picture, with ARGS).
+wait_for_screen() {
+  local what=$1 name=$2 row col
+  shift 2
+  read -r row col _ <"$WORK/$name-sim.cursor"
+  wait_for_picture "$what" "$WORK/$name-sim.ppm" "$row" "$col" "$@"
+}
+
+# close_program PID ERRORS: ends the program PID as closing its window does (SDL turns the
+# termination signal into the same quit event); fails, showing the file ERRORS, unless it
+# ends within 3 s with status 0.
+close_program() {
+  local pid=$1 errors=$2 status=0
+  kill -TERM "$pid"
+  for _ in $(seq 30); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then fail "keyfox did not end within 3 s of being closed"; fi
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || { cat "$errors"; fail "keyfox ended with status $status when closed"; }
 }
 
 # On the title screen the logo's letters come and go in the capture rectangle, and the

@@ -195,20 +195,11 @@ say "the data files are in $OWN: $(cd "$OWN" && echo *)"
 
 mkdir "$WORK/sim"
 cp "$PREFIX"/usr/share/keyfox/Keyfox.* "$WORK/sim/"
-SIM_ANSWERS=$(cd "$WORK/sim" && printf 'image %s\ncursor\nquit\n' "$WORK/title-sim.ppm" | "$SIM")
-read -r TITLE_CURSOR_ROW TITLE_CURSOR_COL _ < <(sed -n 2p <<<"$SIM_ANSWERS")
-wait_for_picture "the title screen" "$WORK/title-sim.ppm" "$TITLE_CURSOR_ROW" "$TITLE_CURSOR_COL" "${LOGO_MOVES[@]}"
+render_screen title ""
+wait_for_screen "the title screen" title "${LOGO_MOVES[@]}"
 
-# Closing the window (SDL turns the termination signal into the same event) ends it at once.
-kill -TERM "$KEYFOX_PID"
-for _ in $(seq 30); do
-  kill -0 "$KEYFOX_PID" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$KEYFOX_PID" 2>/dev/null; then fail "keyfox did not end within 3 s of being closed"; fi
-status=0
-wait "$KEYFOX_PID" || status=$?
+# Closing the window ends it at once.
+close_program "$KEYFOX_PID" "$WORK/keyfox.err"
 KEYFOX_PID=""
-[[ $status -eq 0 ]] || { cat "$WORK/keyfox.err"; fail "keyfox ended with status $status when closed"; }
 if ls -A "$HOME_DIR" | grep -qv '^\.local$'; then fail "keyfox left files in the home folder: $(ls -A "$HOME_DIR")"; fi
 say "passed"
