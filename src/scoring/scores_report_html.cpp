@@ -20,7 +20,6 @@ constexpr double kPlotRight = kChartWidth - 20;
 constexpr double kPlotTop = 16;
 constexpr double kPlotBottom = kChartHeight - 40;
 constexpr int kValueGridLines = 5;
-constexpr int kMinutesPerDay = 24 * 60;
 // A series with more points than this is drawn as a line only, without a dot per point.
 constexpr std::size_t kMostDots = 150;
 
