@@ -52,6 +52,20 @@ int ErrorCodeFor(int error) {
                      std::string(what) + " " + std::string(name) + ": " + std::strerror(error));
 }
 
+// Opens the path with the flags (a created file gets mode 0644) and makes sure it is a
+// plain file; anything else is closed again and reported as `what` the file.
+int OpenRegularFile(const fs::path& path, int flags, std::string_view what, std::string_view name) {
+  const int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) Fail(errno, "cannot open", name);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : EIO;
+    ::close(fd);
+    Fail(error, what, name);
+  }
+  return fd;
+}
+
 }  // namespace
 
 std::string CanonicalFileName(std::string_view name) {
@@ -115,15 +129,7 @@ void DeleteFile(std::string_view name) {
 }
 
 RecordFile::RecordFile(std::string_view name) : name_(name) {
-  const fs::path path = PathForFile(name);
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) Fail(errno, "cannot open", name);
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : EIO;
-    ::close(fd_);
-    Fail(error, "cannot use", name);
-  }
+  fd_ = OpenRegularFile(PathForFile(name), O_RDWR | O_CREAT | O_CLOEXEC, "cannot use", name);
 }
 
 RecordFile::~RecordFile() {
@@ -174,14 +180,7 @@ constexpr std::size_t kReadChunkBytes = 64 * 1024;
 TextLineReader::TextLineReader(std::string_view name) : name_(name), buffer_(kReadChunkBytes) {
   const auto path = FindFile(name);
   if (!path) throw RunTimeError(error_code::kFileNotFound, "file not found: " + std::string(name));
-  fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) Fail(errno, "cannot open", name);
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : EIO;
-    ::close(fd_);
-    Fail(error, "cannot read", name);
-  }
+  fd_ = OpenRegularFile(*path, O_RDONLY | O_CLOEXEC, "cannot read", name);
 }
 
 TextLineReader::~TextLineReader() {

@@ -5,7 +5,7 @@
 
 namespace keyfox {
 
-ToneFeed::ToneFeed(int sampleRate) : sampleRate_(sampleRate), synth_(sampleRate) {}
+ToneFeed::ToneFeed(int sampleRate) : synth_(sampleRate) {}
 
 ToneFeed::Ticket ToneFeed::Queue(double hz, double ticks) {
   const std::uint64_t number = requested_.load(std::memory_order_relaxed) + 1;

@@ -26,7 +26,8 @@ class ToneFeed {
 
   explicit ToneFeed(int sampleRate);
 
-  int SampleRate() const { return sampleRate_; }
+  // Fixed when the synthesizer is made, so either side may read it.
+  int SampleRate() const { return synth_.SampleRate(); }
 
   // ---- the program's side
   // Queues a tone (hz > 0) or a silence. At most kMaxWaiting sounds may wait to be taken
@@ -67,7 +68,6 @@ class ToneFeed {
   };
   void Publish();
 
-  int sampleRate_;
   ToneSynth synth_;  // the renderer's
   std::array<SoundSpan, kMaxWaiting> spans_{};  // the renderer's: of the sounds taken, by number
   std::array<Request, kMaxWaiting> requests_{};

@@ -11,7 +11,6 @@
 namespace keyfox {
 namespace {
 
-constexpr int kLinesPerPause = 21;
 // Rows 5 to 24 scroll under the fixed title rows; row 25 keeps the prompt.
 constexpr int kListTop = 5;
 constexpr int kListBottom = 24;
@@ -98,20 +97,15 @@ void AddToTotals(LessonTotals& totals, const ScoreRecord& record) {
 LessonTotals ListLessonScores(Keyfox& k, int lesson) {
   LessonTotals totals;
   bool anyRecord = false;
-  int lines = 0;
+  PagePauses pauses(k);
   // Record by record as the listing needs them: a scores file of any size lists in the
   // same memory.
   ForEachScoreRecord([&](const ScoreRecord& record) {
     anyRecord = true;
-    if (record.lesson == lesson) {
-      ++lines;
-      FormatScoreLine(k, record);
-      AddToTotals(totals, record);
-    }
-    if (lines == kLinesPerPause) {
-      lines = 0;
-      WaitForKey(k);
-    }
+    if (record.lesson != lesson) return;
+    FormatScoreLine(k, record);
+    AddToTotals(totals, record);
+    pauses.LinePrinted();
   });
   if (anyRecord) WaitForKey(k);
   return totals;
@@ -130,9 +124,7 @@ void ShowAnalysis(Keyfox& k, const ScoreRecord& record) {
     ShowMissedCharacters(screen, k.test);
     ShowTestFigures(screen, record, SpeedForRecord(k.settings));
   }
-  screen.Locate(25, 19);
-  screen.SetCursorVisible(true);
-  screen.Print("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN");
+  ShowReturnPrompt(k);
   WaitForKey(k);
 }
 

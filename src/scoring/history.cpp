@@ -17,31 +17,11 @@ namespace {
 
 constexpr std::string_view kTitle = "************************ PAST TEST SCORES ***********************";
 constexpr std::string_view kScrollPrompt = "Press any key to scroll screen";
-constexpr std::string_view kReturnPrompt = "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN";
-constexpr int kReturnPromptColumn = 19;
 // Rows 3 to 24 scroll under the title rows; row 25 keeps the prompt.
 constexpr int kListTop = 3;
 constexpr int kListBottom = 24;
-constexpr int kLinesPerPause = 21;
 
 constexpr std::string_view kEraseQuestion = "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )";
-
-// Counts printed lines and waits for a key after every 21 of them.
-class PagePauses {
- public:
-  explicit PagePauses(Keyfox& k) : k_(k) {}
-  // True when it paused.
-  bool LinePrinted() {
-    if (++lines_ < kLinesPerPause) return false;
-    lines_ = 0;
-    WaitForKey(k_);
-    return true;
-  }
-
- private:
-  Keyfox& k_;
-  int lines_ = 0;
-};
 
 void ShowPageTitle(Keyfox& k) {
   k.screen.Cls();
@@ -60,12 +40,6 @@ std::string_view TrimBlanks(std::string_view text) {
 bool ConfirmsErase(std::string_view answer) {
   const std::string_view trimmed = TrimBlanks(answer);
   return trimmed == "Y" || trimmed == "y";
-}
-
-void ShowReturnPrompt(Keyfox& k) {
-  k.screen.Locate(25, kReturnPromptColumn);
-  k.screen.SetCursorVisible(true);
-  k.screen.Print(kReturnPrompt);
 }
 
 float Average(float sum, int count) { return sum / static_cast<float>(count); }

@@ -8,7 +8,7 @@
 namespace keyfox {
 namespace {
 
-constexpr int kLastWordLesson = kFirstWordLesson + kWordPages * kListsPerPage - 1;
+constexpr int kLastWordLesson = WordLessonNumber(kWordPages, kListsPerPage);
 
 int PracticeSetSize(int lesson) { return lesson - kSpecialSignalsLesson; }
 

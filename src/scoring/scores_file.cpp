@@ -27,9 +27,6 @@ constexpr std::size_t kMissedAt = 31;
 constexpr std::size_t kDateSize = 8;
 constexpr std::size_t kTimeSize = 5;
 
-// Records read at once: one read of 72 kB rather than a thousand small ones.
-constexpr std::uint64_t kRecordsPerRead = 1024;
-
 void PutText(ScoreRecordBytes& bytes, std::size_t at, std::string_view text, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) bytes[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
 }
@@ -97,18 +94,23 @@ std::uint64_t AppendOffset(std::uint64_t fileLength) {
   return (recordNumber - 1) * kScoreRecordSize;
 }
 
+void DecodeScoreRecords(std::span<const std::uint8_t> block, const std::function<void(const ScoreRecord&)>& visit) {
+  for (std::size_t at = 0; at + kScoreRecordSize <= block.size(); at += kScoreRecordSize) {
+    visit(DecodeScoreRecord(block.subspan(at).first<kScoreRecordSize>()));
+  }
+}
+
 void ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit) {
   const RecordFile file(kScoresFileName);
   // The whole records; a shorter tail is never read as one.
   const auto count = static_cast<std::uint64_t>(ScoreRecordCount(file.Length()));
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(count, kRecordsPerRead) * kScoreRecordSize));
-  for (std::uint64_t first = 0; first < count; first += kRecordsPerRead) {
-    const std::uint64_t wanted = std::min(kRecordsPerRead, count - first);
+  constexpr std::uint64_t kBlockRecords = kRecordsPerRead;
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(count, kBlockRecords) * kScoreRecordSize));
+  for (std::uint64_t first = 0; first < count; first += kBlockRecords) {
+    const std::uint64_t wanted = std::min(kBlockRecords, count - first);
     const auto wantedBytes = static_cast<std::size_t>(wanted * kScoreRecordSize);
     const std::size_t got = file.ReadAt(first * kScoreRecordSize, std::span(block.data(), wantedBytes));
-    for (std::size_t at = 0; at + kScoreRecordSize <= got; at += kScoreRecordSize) {
-      visit(DecodeScoreRecord(std::span<const std::uint8_t, kScoreRecordSize>(block.data() + at, kScoreRecordSize)));
-    }
+    DecodeScoreRecords(std::span<const std::uint8_t>(block.data(), got), visit);
     // The file may have shrunk since its length was taken; a short read ends the visit.
     if (got < wantedBytes) break;
   }

@@ -53,6 +53,13 @@ ScoreRecordBytes EncodeScoreRecord(const ScoreRecord& record);
 // The reserved bytes are ignored.
 ScoreRecord DecodeScoreRecord(std::span<const std::uint8_t, kScoreRecordSize> bytes);
 
+// Records read at once: one read of 72 kB rather than a thousand small ones.
+inline constexpr std::size_t kRecordsPerRead = 1024;
+
+// Calls the visitor with each whole record of the block, in order; bytes after the last
+// whole record are left alone.
+void DecodeScoreRecords(std::span<const std::uint8_t> block, const std::function<void(const ScoreRecord&)>& visit);
+
 // The file length divided by the record size, as a real: a tail shorter than a record is a
 // fraction and is never read as a record.
 double ScoreRecordCount(std::uint64_t fileLength);

@@ -21,8 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMinutesPerDay = 24 * 60;
-// Records read at once.
-constexpr std::size_t kRecordsPerRead = 1024;
 
 constexpr std::array<std::string_view, kRejectReasonCount> kRejectReasonTexts{
     "with a lesson number the program never records",
@@ -106,9 +104,8 @@ void ReadRecords(const fs::path& path, ScoresReportBuilder& builder) {
     in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
     const auto got = static_cast<std::size_t>(in.gcount());
     total += got;
-    for (std::size_t at = 0; at + kScoreRecordSize <= got; at += kScoreRecordSize) {
-      builder.Add(DecodeScoreRecord(std::span<const std::uint8_t, kScoreRecordSize>(block.data() + at, kScoreRecordSize)));
-    }
+    DecodeScoreRecords(std::span<const std::uint8_t>(block.data(), got),
+                       [&builder](const ScoreRecord& record) { builder.Add(record); });
   }
   if (in.bad()) throw RunTimeError(error_code::kDeviceIoError, "cannot read " + path.string());
   builder.SetTrailingBytes(total % kScoreRecordSize);

@@ -20,7 +20,6 @@ constexpr double kPlotRight = kChartWidth - 20;
 constexpr double kPlotTop = 16;
 constexpr double kPlotBottom = kChartHeight - 40;
 constexpr int kValueGridLines = 5;
-constexpr int kMinutesPerDay = 24 * 60;
 // A series with more points than this is drawn as a line only, without a dot per point.
 constexpr std::size_t kMostDots = 150;
 
@@ -133,10 +132,22 @@ std::string ValueAxis(const ChartFrame& frame) {
   return svg;
 }
 
+// The plot's bottom edge, the line the bars stand on and the time ticks hang from.
+std::string PlotBaseline() {
+  return "<line class=\"axis\" x1=\"" + Coordinate(kPlotLeft) + "\" y1=\"" + Coordinate(kPlotBottom) + "\" x2=\"" +
+         Coordinate(kPlotRight) + "\" y2=\"" + Coordinate(kPlotBottom) + "\"/>\n";
+}
+
+// The value axis's name, turned to read upwards along the left edge.
+std::string ValueAxisLabel(std::string_view name) {
+  const std::string middle = Coordinate((kPlotTop + kPlotBottom) / 2);
+  return "<text x=\"14\" y=\"" + middle + "\" transform=\"rotate(-90 14 " + middle + ")\" text-anchor=\"middle\">" +
+         HtmlEscape(name) + "</text>\n";
+}
+
 std::string TimeAxis(const ChartFrame& frame) {
   const int step = TickStepDays(frame.TimeEnd() - frame.TimeStart());
-  std::string svg = "<line class=\"axis\" x1=\"" + Coordinate(kPlotLeft) + "\" y1=\"" + Coordinate(kPlotBottom) +
-                    "\" x2=\"" + Coordinate(kPlotRight) + "\" y2=\"" + Coordinate(kPlotBottom) + "\"/>\n";
+  std::string svg = PlotBaseline();
   // Ticks at midnight of every step-th day from the epoch, so that they stay put as
   // tests are added.
   auto day = static_cast<long>(std::ceil(frame.TimeStart() / step)) * step;
@@ -204,9 +215,7 @@ std::string RenderLineChart(const LineChart& chart, std::string_view note) {
   html += SvgOpen(chart.id, chart.title);
   html += ValueAxis(frame);
   html += TimeAxis(frame);
-  html += "<text x=\"14\" y=\"" + Coordinate((kPlotTop + kPlotBottom) / 2) + "\" transform=\"rotate(-90 14 " +
-          Coordinate((kPlotTop + kPlotBottom) / 2) + ")\" text-anchor=\"middle\">" + HtmlEscape(chart.valueName) +
-          "</text>\n";
+  html += ValueAxisLabel(chart.valueName);
   for (const Series& series : chart.series) html += SeriesSvg(series, frame);
   html += "</svg>\n";
   html += Legend(chart.series);
@@ -250,8 +259,7 @@ std::string MissedChart(const ScoresReport& report) {
   const ChartFrame frame(0, 1, top);
   html += SvgOpen("chart-missed", "Characters missed most often");
   html += ValueAxis(frame);
-  html += "<text x=\"14\" y=\"" + Coordinate((kPlotTop + kPlotBottom) / 2) + "\" transform=\"rotate(-90 14 " +
-          Coordinate((kPlotTop + kPlotBottom) / 2) + ")\" text-anchor=\"middle\">tests</text>\n";
+  html += ValueAxisLabel("tests");
   const double slot = (kPlotRight - kPlotLeft) / static_cast<double>(kMostMissedShown);
   for (std::size_t i = 0; i < shown; ++i) {
     const MissedCount& missed = report.missed[i];
@@ -269,8 +277,7 @@ std::string MissedChart(const ScoresReport& report) {
     html += "<text class=\"character\" x=\"" + Coordinate(middle) + "\" y=\"" + Coordinate(kPlotBottom + 18) +
             "\" text-anchor=\"middle\" style=\"font-size:14px;font-weight:bold\">" + character + "</text></g>\n";
   }
-  html += "<line class=\"axis\" x1=\"" + Coordinate(kPlotLeft) + "\" y1=\"" + Coordinate(kPlotBottom) + "\" x2=\"" +
-          Coordinate(kPlotRight) + "\" y2=\"" + Coordinate(kPlotBottom) + "\"/>\n</svg>\n";
+  html += PlotBaseline() + "</svg>\n";
   std::string note = "How many tests missed each character, over all tests (a test's record keeps the first eight "
                      "characters it missed).";
   if (shown < report.missed.size()) {

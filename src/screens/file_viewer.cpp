@@ -84,20 +84,13 @@ void ShowBackdrop(Keyfox& k) {
   k.screen.Cls();
   k.screen.SetPalette(0, 0);
   SetCustomBorderW(k, std::string(9, kLightShade));
-  SetBorderW(k, 4);
-  ClearViewPage(k);
-  SetColorW(k, 7, 5);
-  OpenW(k, SaveHandle::kNone, 1, 1, kScreenRows, kScreenCols);
+  OpenBackdropW(k, 7, 5, 4);
 }
 
 // A double-framed cyan-on-blue window with a black shadow, the block cursor waiting after
 // the last menu line.
 void ShowFileMenu(Keyfox& k) {
-  SetColorW(k, 0, 0);
-  OpenW(k, SaveHandle::kNone, 8, 19, 19, 63);
-  SetBorderW(k, 2);
-  SetColorW(k, 3, 1);
-  OpenW(k, SaveHandle::kNone, 7, 18, 18, 62);
+  OpenShadowedDialogW(k, 3, 1);
   for (const std::string_view text : kFileMenuLines) PrintW(k, std::string(text) + '\n');
   k.screen.Color(5, 0);
   PrintAtW(k, "Press Esc to Exit", MakeAttribute(14, 0), 19, 33);

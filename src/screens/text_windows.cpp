@@ -211,8 +211,8 @@ void ShowLinesW(TextWindows& windows, Screen& screen, int skip, std::span<const 
   }
 }
 
-void OpenBackdropW(TextWindows& windows, Screen& screen, int foreground, int background) {
-  SetBorderW(windows, 2);
+void OpenBackdropW(TextWindows& windows, Screen& screen, int foreground, int background, int borderStyle) {
+  SetBorderW(windows, borderStyle);
   ClearViewPage(windows, screen);
   SetColorW(windows, foreground, background);
   OpenW(windows, screen, SaveHandle::kNone, 1, 1, kScreenRows, kScreenCols);
@@ -233,6 +233,17 @@ void PrintAtW(Keyfox& k, std::string_view text, std::uint8_t attr, int row, int 
 void ShowLinesW(Keyfox& k, int skip, std::span<const std::string> lines, int first) {
   ShowLinesW(k.windows, k.screen, skip, lines, first);
 }
-void OpenBackdropW(Keyfox& k, int foreground, int background) { OpenBackdropW(k.windows, k.screen, foreground, background); }
+void OpenBackdropW(Keyfox& k, int foreground, int background, int borderStyle) {
+  OpenBackdropW(k.windows, k.screen, foreground, background, borderStyle);
+}
+
+void OpenShadowedDialogW(Keyfox& k, int foreground, int background) {
+  // The shadow is drawn with whatever border style is current, and shows as a black band.
+  SetColorW(k, 0, 0);
+  OpenW(k, SaveHandle::kNone, 8, 19, 19, 63);
+  SetBorderW(k, 2);
+  SetColorW(k, foreground, background);
+  OpenW(k, SaveHandle::kNone, 7, 18, 18, 62);
+}
 
 }  // namespace keyfox

@@ -55,8 +55,9 @@ void PrintAtW(TextWindows& windows, Screen& screen, std::string_view text, std::
 // window's own attribute. Rows without a line are blank. The cursor stays.
 void ShowLinesW(TextWindows& windows, Screen& screen, int skip, std::span<const std::string> lines, int first);
 
-// A double frame round the whole screen, blank inside, in the given colours.
-void OpenBackdropW(TextWindows& windows, Screen& screen, int foreground, int background);
+// A frame round the whole screen (double unless another border style is given), blank
+// inside, in the given colours.
+void OpenBackdropW(TextWindows& windows, Screen& screen, int foreground, int background, int borderStyle = 2);
 
 // The same operations on the program's own windows and screen, as the screens call them.
 struct Keyfox;
@@ -69,6 +70,9 @@ void CloseLastW(Keyfox& k);
 void PrintW(Keyfox& k, std::string_view text);
 void PrintAtW(Keyfox& k, std::string_view text, std::uint8_t attr, int row, int col);
 void ShowLinesW(Keyfox& k, int skip, std::span<const std::string> lines, int first);
-void OpenBackdropW(Keyfox& k, int foreground, int background);
+void OpenBackdropW(Keyfox& k, int foreground, int background, int borderStyle = 2);
+// The double-framed dialog of rows 7-18, columns 18-62, in the given colours, with a black
+// shadow one cell right and below. The border style stays double afterwards.
+void OpenShadowedDialogW(Keyfox& k, int foreground, int background);
 
 }  // namespace keyfox

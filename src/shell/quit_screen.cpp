@@ -37,12 +37,7 @@ void ShowQuitScreen(Keyfox& k) {
   k.screen.Cls();
   k.screen.SetPalette(0, 0);
   OpenBackdropW(k, 5, 1);
-  // The shadow, drawn with the backdrop's double border, shows as a black band right and below.
-  SetColorW(k, 0, 0);
-  OpenW(k, SaveHandle::kNone, 8, 19, 19, 63);
-  SetBorderW(k, 2);
-  SetColorW(k, 14, 4);
-  OpenW(k, SaveHandle::kNone, 7, 18, 18, 62);
+  OpenShadowedDialogW(k, 14, 4);
   PrintDialogLines(k);
   k.screen.Color(5, 0);
   k.screen.Locate(kQuitPromptRow, CenterColumn(static_cast<int>(kPressAnyKey.size())));

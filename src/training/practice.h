@@ -12,7 +12,6 @@ namespace keyfox {
 struct Keyfox;
 
 inline constexpr int kSendModePractice = 1;
-inline constexpr int kCopyPractice = 2;
 
 // No practice character can be one of these (the asterisk stands in it twice); with the
 // conversion to capitals this keeps every printable practice character in the Morse table.

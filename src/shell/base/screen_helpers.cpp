@@ -3,9 +3,17 @@
 #include <string>
 
 #include "platform/number_format.h"
+#include "shell/base/input.h"
 #include "shell/base/keyfox.h"
 
 namespace keyfox {
+namespace {
+
+constexpr std::string_view kReturnPrompt = "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN";
+constexpr int kReturnPromptColumn = 19;
+constexpr int kLinesPerPause = 21;
+
+}  // namespace
 
 int CenterColumn(int length) { return static_cast<int>(RoundHalfEven((kScreenCols - length) / 2.0)); }
 
@@ -81,6 +89,19 @@ void ShowMenuChoiceLine(Keyfox& k, std::string_view choice) {
   k.screen.Print("MAIN SCREEN F12");
   k.screen.Print(std::string(26, ' '));
   k.screen.Print(choice);
+}
+
+void ShowReturnPrompt(Keyfox& k) {
+  k.screen.Locate(25, kReturnPromptColumn);
+  k.screen.SetCursorVisible(true);
+  k.screen.Print(kReturnPrompt);
+}
+
+bool PagePauses::LinePrinted() {
+  if (++lines_ < kLinesPerPause) return false;
+  lines_ = 0;
+  WaitForKey(k_);
+  return true;
 }
 
 void PrintItems(Screen& screen, std::initializer_list<std::string_view> items) {

@@ -34,6 +34,21 @@ void ShowTestCharacters(Keyfox& k, std::string_view set);
 // low block cursor waiting after it.
 void ShowMenuChoiceLine(Keyfox& k, std::string_view choice);
 
+// The last row's way back to the main screen, with the cursor showing after it.
+void ShowReturnPrompt(Keyfox& k);
+
+// Counts the printed lines of a listing and waits for a key after every 21 of them.
+class PagePauses {
+ public:
+  explicit PagePauses(Keyfox& k) : k_(k) {}
+  // True when it paused.
+  bool LinePrinted();
+
+ private:
+  Keyfox& k_;
+  int lines_ = 0;
+};
+
 // Prints the items one after the other, so that an item that does not fit the rest of a
 // row moves whole to the next one.
 void PrintItems(Screen& screen, std::initializer_list<std::string_view> items);
