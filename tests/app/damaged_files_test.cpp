@@ -51,24 +51,24 @@ class DamagedFiles : public testing::ProgramTest {
   // folder as it is, and starts the program again on them: the damage is there from its
   // start-up on.
   void RestartWith(const std::map<std::string, std::string>& damaged) {
-    sim.reset();
-    // A folder as the program leaves it, with the damage put in.
-    for (const auto& entry : fs::directory_iterator(folder.Path())) {
-      const std::string name = entry.path().filename().string();
-      if (std::ranges::find(testing::kDataFiles, name) == testing::kDataFiles.end()) fs::remove_all(entry.path());
-    }
-    std::map<std::string, std::string> files{{"WPM", Int16(20)}, {"TONE", Int16(1100)}, {"DELAY", Int16(3)}};
-    for (const auto& [name, contents] : damaged) files[name] = contents;
-    for (const auto& [name, contents] : files) {
-      fs::remove_all(folder.Path() / name);
-      if (contents == kFolderInTheWay) {
-        fs::create_directory(folder.Path() / name);
-      } else {
-        folder.Write(name, contents);
+    Restart([&] {
+      // A folder as the program leaves it, with the damage put in.
+      for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (std::ranges::find(testing::kDataFiles, name) == testing::kDataFiles.end()) fs::remove_all(entry.path());
       }
-    }
-    before = Snapshot();
-    sim = std::make_unique<SimSession>();
+      std::map<std::string, std::string> files{{"WPM", Int16(20)}, {"TONE", Int16(1100)}, {"DELAY", Int16(3)}};
+      for (const auto& [name, contents] : damaged) files[name] = contents;
+      for (const auto& [name, contents] : files) {
+        fs::remove_all(folder.Path() / name);
+        if (contents == kFolderInTheWay) {
+          fs::create_directory(folder.Path() / name);
+        } else {
+          folder.Write(name, contents);
+        }
+      }
+      before = Snapshot();
+    });
   }
 
   // Every file of the folder and its bytes; a folder as kFolderInTheWay.

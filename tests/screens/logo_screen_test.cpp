@@ -335,11 +335,11 @@ class LogoInTheProgram : public testing::ProgramTest {
  protected:
   // Starts the program again over settings files of its own.
   void RestartWithSettings() {
-    sim.reset();
-    folder.Write("WPM", testing::Bytes({13, 0}));
-    folder.Write("TONE", testing::Bytes({0xBC, 0x02}));  // 700 Hz
-    folder.Write("DELAY", testing::Bytes({5, 0, 0xAA}));  // with a tail
-    sim = std::make_unique<SimSession>();
+    Restart([&] {
+      folder.Write("WPM", testing::Bytes({13, 0}));
+      folder.Write("TONE", testing::Bytes({0xBC, 0x02}));  // 700 Hz
+      folder.Write("DELAY", testing::Bytes({5, 0, 0xAA}));  // with a tail
+    });
   }
   void ExpectFilesUntouched() {
     EXPECT_EQ(folder.Read("WPM"), testing::Bytes({13, 0}));

@@ -161,8 +161,7 @@ TEST_F(Practice, TypedLinesBecomeTheirPracticeCharacters) {
   };
   for (const Case& c : {Case{"abc", "ABC"}, Case{"AAB", "AB"}, Case{"A B", "AB"}, Case{"*A+", "A"},
                         Case{"()", "()"}}) {
-    sim = nullptr;
-    sim = std::make_unique<SimSession>();
+    Restart();
     ToPracticeEntry();
     Run("type " + c.typed);
     Run("key Enter");
@@ -358,8 +357,7 @@ TEST_F(Practice, NoCharactersAtTheLastAskingLeadsToTheMainMenu) {
 
 TEST_F(Practice, F12AndF1DuringTheEntryLeaveWithoutRecording) {
   for (const char* key : {"F12", "F1"}) {
-    sim = nullptr;
-    sim = std::make_unique<SimSession>();
+    Restart();
     ToPracticeEntry();
     Run("type ab");
     Run(std::string("key ") + key);
