@@ -321,15 +321,15 @@ class LogoInTheProgram : public testing::ProgramTest {
   // Starts the program again over settings files of its own.
   void RestartWithSettings() {
     Restart([&] {
-      folder.Write("WPM", testing::Bytes({13, 0}));
-      folder.Write("TONE", testing::Bytes({0xBC, 0x02}));  // 700 Hz
-      folder.Write("DELAY", testing::Bytes({5, 0, 0xAA}));  // with a tail
+      folder.Write("WPM", testing::SettingRecord(13));
+      folder.Write("TONE", testing::SettingRecord(700));
+      folder.Write("DELAY", testing::SettingRecord(5) + testing::Bytes({0xAA}));  // with a tail
     });
   }
   void ExpectFilesUntouched() {
-    EXPECT_EQ(folder.Read("WPM"), testing::Bytes({13, 0}));
-    EXPECT_EQ(folder.Read("TONE"), testing::Bytes({0xBC, 0x02}));
-    EXPECT_EQ(folder.Read("DELAY"), testing::Bytes({5, 0, 0xAA}));
+    EXPECT_EQ(folder.Read("WPM"), testing::SettingRecord(13));
+    EXPECT_EQ(folder.Read("TONE"), testing::SettingRecord(700));
+    EXPECT_EQ(folder.Read("DELAY"), testing::SettingRecord(5) + testing::Bytes({0xAA}));
   }
   void ExpectSettingsLoaded() {
     EXPECT_FALSE(State().settings.logo);
