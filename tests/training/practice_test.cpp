@@ -75,10 +75,7 @@ class Practice : public testing::TrainingSession {
     Run("type " + line);
     Run("key Enter");
     Run("key Enter");
-    Run("type " + std::string(groupSize < 10 ? "0" : "") + std::to_string(groupSize));
-  }
-  void ExpectAllFrom(const std::string& group, std::string_view set) {
-    for (const char c : group) EXPECT_NE(set.find(c), std::string_view::npos) << group << " from " << set;
+    TypeGroupSize(groupSize);
   }
 };
 
