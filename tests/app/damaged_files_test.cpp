@@ -30,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::RowAt;
+using testing::SettingRecord;
 
 constexpr std::string_view kFolderInTheWay = "<folder>";
 constexpr std::string_view kGeneralErrorTitle = "This is Keyfox version 4.0 for DOS";
@@ -41,34 +42,31 @@ std::string RandomBytes(std::size_t size, std::uint32_t seed) {
   return bytes;
 }
 
-std::string Int16(int value) {
-  return Bytes({static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>((value >> 8) & 0xFF)});
-}
-
 class DamagedFiles : public testing::ProgramTest {
  protected:
   // Stops the program, puts the files in place (a folder for kFolderInTheWay), notes the
   // folder as it is, and starts the program again on them: the damage is there from its
   // start-up on.
   void RestartWith(const std::map<std::string, std::string>& damaged) {
-    sim.reset();
-    // A folder as the program leaves it, with the damage put in.
-    for (const auto& entry : fs::directory_iterator(folder.Path())) {
-      const std::string name = entry.path().filename().string();
-      if (std::ranges::find(testing::kDataFiles, name) == testing::kDataFiles.end()) fs::remove_all(entry.path());
-    }
-    std::map<std::string, std::string> files{{"WPM", Int16(20)}, {"TONE", Int16(1100)}, {"DELAY", Int16(3)}};
-    for (const auto& [name, contents] : damaged) files[name] = contents;
-    for (const auto& [name, contents] : files) {
-      fs::remove_all(folder.Path() / name);
-      if (contents == kFolderInTheWay) {
-        fs::create_directory(folder.Path() / name);
-      } else {
-        folder.Write(name, contents);
+    Restart([&] {
+      // A folder as the program leaves it, with the damage put in.
+      for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (std::ranges::find(testing::kDataFiles, name) == testing::kDataFiles.end()) fs::remove_all(entry.path());
       }
-    }
-    before = Snapshot();
-    sim = std::make_unique<SimSession>();
+      std::map<std::string, std::string> files{
+          {"WPM", SettingRecord(20)}, {"TONE", SettingRecord(1100)}, {"DELAY", SettingRecord(3)}};
+      for (const auto& [name, contents] : damaged) files[name] = contents;
+      for (const auto& [name, contents] : files) {
+        fs::remove_all(folder.Path() / name);
+        if (contents == kFolderInTheWay) {
+          fs::create_directory(folder.Path() / name);
+        } else {
+          folder.Write(name, contents);
+        }
+      }
+      before = Snapshot();
+    });
   }
 
   // Every file of the folder and its bytes; a folder as kFolderInTheWay.
@@ -123,17 +121,17 @@ struct SettingsCase {
 TEST_F(DamagedFiles, SettingsFilesLoadWhatTheyHoldOrTheirDefaultAndKeepTheirOtherBytes) {
   const std::string tenMegabytes = RandomBytes(10'000'000, 7);
   const SettingsCase cases[] = {
-      {"an empty file", "WPM", "", "WPM  20 ", 10, 66, Int16(20)},
-      {"one byte: the record lies partly beyond the end", "WPM", Bytes({0x0A}), "WPM  20 ", 10, 66, Int16(20)},
+      {"an empty file", "WPM", "", "WPM  20 ", 10, 66, SettingRecord(20)},
+      {"one byte: the record lies partly beyond the end", "WPM", Bytes({0x0A}), "WPM  20 ", 10, 66, SettingRecord(20)},
       {"a record and more", "WPM", Bytes({0x0A, 0x00, 0xFF, 0x7F}), "WPM  10 ", 10, 66,
        Bytes({0x0A, 0x00, 0xFF, 0x7F})},
-      {"negative", "TONE", Int16(-1), "TONE  1100 ", 12, 65, Int16(1100)},
-      {"bytes above 127", "TONE", Bytes({0xC8, 0x80}), "TONE  1100 ", 12, 65, Int16(1100)},
-      {"the largest value", "DELAY", Int16(32767), "SPACE MULTIPLIER  3 ", 8, 53, Int16(3)},
-      {"zero", "DELAY", Int16(0), "SPACE MULTIPLIER  3 ", 8, 53, Int16(3)},
-      {"in range", "DELAY", Int16(49), "SPACE MULTIPLIER  49 ", 8, 53, Int16(49)},
+      {"negative", "TONE", SettingRecord(-1), "TONE  1100 ", 12, 65, SettingRecord(1100)},
+      {"bytes above 127", "TONE", Bytes({0xC8, 0x80}), "TONE  1100 ", 12, 65, SettingRecord(1100)},
+      {"the largest value", "DELAY", SettingRecord(32767), "SPACE MULTIPLIER  3 ", 8, 53, SettingRecord(3)},
+      {"zero", "DELAY", SettingRecord(0), "SPACE MULTIPLIER  3 ", 8, 53, SettingRecord(3)},
+      {"in range", "DELAY", SettingRecord(49), "SPACE MULTIPLIER  49 ", 8, 53, SettingRecord(49)},
       {"10 MB of random bytes, out of range", "TONE", Bytes({0xFF, 0xFF}) + tenMegabytes, "TONE  1100 ", 12, 65,
-       Int16(1100) + tenMegabytes},
+       SettingRecord(1100) + tenMegabytes},
   };
   for (const SettingsCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -225,7 +223,7 @@ TEST_F(DamagedFiles, DamagedScoresFilesAreAnalysedAndKeepEveryByteBeforeTheNewRe
     const std::size_t kept = std::min<std::size_t>(c.scores.size(), offset);
     EXPECT_TRUE(after.compare(0, kept, c.scores, 0, kept) == 0);
     EXPECT_EQ(after.substr(kept, offset - kept), std::string(offset - kept, '\0'));
-    EXPECT_EQ(after.substr(offset, 2), Int16(1));
+    EXPECT_EQ(after.substr(offset, 2), Bytes({1, 0}));  // lesson 1, low byte first
     ExpectFolderAsBeforeExcept({{"Scores", after}});
 
     // Every whole record of lesson 1 is counted, the new one too.

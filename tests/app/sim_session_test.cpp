@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "shell/base/keyfox.h"
+#include "support/morse_decode.h"
+#include "support/program_test.h"
 #include "support/test_folder.h"
 
 namespace keyfox {
@@ -161,44 +163,41 @@ TEST_F(SimCommands, JoinedLineThatEndsTheProgramAnswersEnded) {
 }
 
 // Lesson 1 (EISH5), five characters at a time, on "Press any key to begin".
-class SimLesson : public SimCommands {
+class SimLesson : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(sim.Command("key Space ; type 1 ; type 1 ; type 5 ; key Enter"), "ok");
-    sim.Host().TakeSounds();
+    Run("key Space ; type 1 ; type 1 ; type 5 ; key Enter");
+    Host().TakeSounds();
   }
-  std::string Row(int row) { return sim.ScreenRows()[static_cast<std::size_t>(row - 1)]; }
-
-  static constexpr double kTicksPerSecond = 18.2;
 };
 
 // The sounds of a group at 20 WPM: tones of the given pitch, and every sound a whole
 // number of dits long.
 void ExpectTwentyWpmSounds(const std::vector<SoundRequest>& sounds, double hz) {
-  constexpr double kDitTicks = 18.1818 / 20;
+  const double ditTicks = testing::DitTicks(20);
   for (const auto& sound : sounds) {
     if (sound.isTone) {
       EXPECT_NEAR(sound.hz, hz, 1e-9) << sound.startTicks;
     }
-    const double dits = sound.ticks / kDitTicks;
+    const double dits = sound.ticks / ditTicks;
     EXPECT_NEAR(dits, std::round(dits), 1e-4) << sound.startTicks;
   }
 }
 
 TEST_F(SimLesson, ToneKeyPressedInTheMiddleOfAGroupChangesTheTonesThatFollow) {
-  const double start = sim.Host().NowTicks();
+  const double start = Host().NowTicks();
   const double pressed = start + 0.3 * kTicksPerSecond;
-  ASSERT_EQ(sim.Command("key Enter ; after 0.3 key F10"), "ok");
-  EXPECT_NE(Row(12).find("ENTER TONE"), std::string::npos) << Row(12);
-  const auto before = sim.Host().TakeSounds();
+  ASSERT_EQ(sim->Command("key Enter ; after 0.3 key F10"), "ok");
+  EXPECT_NE(At(12).find("ENTER TONE"), std::string::npos) << At(12);
+  const auto before = Host().TakeSounds();
   ASSERT_FALSE(before.empty());
   ExpectTwentyWpmSounds(before, 1100);
   // The group had begun before the key came and had not ended when the prompt opened.
   EXPECT_LT(before.front().startTicks, pressed);
   EXPECT_GE(before.back().startTicks + before.back().ticks, pressed);
 
-  ASSERT_EQ(sim.Command("type 800 ; key Enter"), "ok");
-  const auto after = sim.Host().TakeSounds();
+  ASSERT_EQ(sim->Command("type 800 ; key Enter"), "ok");
+  const auto after = Host().TakeSounds();
   ASSERT_FALSE(after.empty());
   EXPECT_NEAR(after.front().startTicks, before.back().startTicks + before.back().ticks, 1e-6);
   EXPECT_TRUE(std::ranges::any_of(after, &SoundRequest::isTone));
@@ -206,20 +205,20 @@ TEST_F(SimLesson, ToneKeyPressedInTheMiddleOfAGroupChangesTheTonesThatFollow) {
 }
 
 TEST_F(SimLesson, SpeedKeyPressedWhileAWrongGroupIsSentAgainOpensItsPromptBetweenTwoTones) {
-  ASSERT_EQ(sim.Command("key Enter"), "ok");
-  sim.Host().TakeSounds();
-  const double answered = sim.Host().NowTicks();
+  ASSERT_EQ(sim->Command("key Enter"), "ok");
+  Host().TakeSounds();
+  const double answered = Host().NowTicks();
   // No group of lesson 1 holds a 0, so the answer is wrong and the group is sent again.
-  ASSERT_EQ(sim.Command("type 00000 ; after 0.3 key F9"), "ok");
-  EXPECT_NE(Row(10).find("ENTER WPM"), std::string::npos) << Row(10);
-  const auto before = sim.Host().TakeSounds();
+  ASSERT_EQ(sim->Command("type 00000 ; after 0.3 key F9"), "ok");
+  EXPECT_NE(At(10).find("ENTER WPM"), std::string::npos) << At(10);
+  const auto before = Host().TakeSounds();
   ASSERT_FALSE(before.empty());
   EXPECT_TRUE(std::ranges::any_of(before, &SoundRequest::isTone));
   EXPECT_GE(before.back().startTicks + before.back().ticks, answered + 0.3 * kTicksPerSecond);
 
   // Two digits end the entry; the rest of the group follows at the speed it began with.
-  ASSERT_EQ(sim.Command("type 30"), "ok");
-  const auto after = sim.Host().TakeSounds();
+  ASSERT_EQ(sim->Command("type 30"), "ok");
+  const auto after = Host().TakeSounds();
   ASSERT_TRUE(std::ranges::any_of(after, &SoundRequest::isTone));
   EXPECT_NEAR(after.front().startTicks, before.back().startTicks + before.back().ticks, 1e-6);
   ExpectTwentyWpmSounds(after, 1100);

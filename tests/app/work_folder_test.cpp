@@ -11,7 +11,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,17 +19,14 @@
 namespace keyfox {
 namespace {
 
+using testing::ReadFileBytes;
+
 namespace fs = std::filesystem;
 
 std::string Upper(std::string_view name) {
   std::string upper(name);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return upper;
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteAll(const fs::path& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -90,10 +86,10 @@ TEST_F(WorkFolderTest, TheFirstStartElsewhereMakesThePerUserFolderWithCopiesOfTh
   EXPECT_EQ(work.folder, own());
   EXPECT_EQ(work.copied.size(), kDataFiles.size());
   for (const std::string_view name : kDataFiles) {
-    EXPECT_EQ(ReadAll(own() / name), ReadAll(installed() / name)) << name;
+    EXPECT_EQ(ReadFileBytes(own() / name), ReadFileBytes(installed() / name)) << name;
   }
   EXPECT_EQ(NamesIn(own()).size(), kDataFiles.size()) << "something besides the data files was left";
-  EXPECT_EQ(ReadAll(start() / "Keyfox.doc"), "an unrelated file of the same name");
+  EXPECT_EQ(ReadFileBytes(start() / "Keyfox.doc"), "an unrelated file of the same name");
   EXPECT_EQ(NamesIn(start()), std::vector<std::string>{"Keyfox.doc"});
 }
 
@@ -107,10 +103,10 @@ TEST_F(WorkFolderTest, LaterStartsKeepWhatTheUserHasAndCopyOnlyWhatIsMissing) {
   EXPECT_EQ(work.error, "");
   EXPECT_EQ(work.folder, own());
   EXPECT_EQ(work.copied, (std::vector<std::string>{"Keyfox.hlp", "Keyfox.asp"}));
-  EXPECT_EQ(ReadAll(own() / "Keyfox.doc"), "my own notes");
-  EXPECT_EQ(ReadAll(own() / "KEYFOX.TBL"), "my own table");
-  EXPECT_EQ(ReadAll(own() / "WPM"), "\x19");
-  EXPECT_EQ(ReadAll(own() / "Scores"), std::string(72, 'x'));
+  EXPECT_EQ(ReadFileBytes(own() / "Keyfox.doc"), "my own notes");
+  EXPECT_EQ(ReadFileBytes(own() / "KEYFOX.TBL"), "my own table");
+  EXPECT_EQ(ReadFileBytes(own() / "WPM"), "\x19");
+  EXPECT_EQ(ReadFileBytes(own() / "Scores"), std::string(72, 'x'));
   EXPECT_EQ(NamesIn(own()), (std::vector<std::string>{"KEYFOX.TBL", "Keyfox.asp", "Keyfox.doc", "Keyfox.hlp",
                                                       "Scores", "WPM"}));
   // And once all are there, nothing at all is copied.
@@ -173,9 +169,9 @@ TEST_F(WorkFolderTest, NoFolderToWorkInIsOneLineAndTouchesNothing) {
     EXPECT_NE(work.error.find(c.said), std::string::npos);
     EXPECT_EQ(work.error.find('\n'), std::string::npos);
   }
-  EXPECT_EQ(ReadAll(root.Path() / "partial" / "keyfox" / "Keyfox.doc"), "mine");
+  EXPECT_EQ(ReadFileBytes(root.Path() / "partial" / "keyfox" / "Keyfox.doc"), "mine");
   EXPECT_EQ(NamesIn(root.Path() / "partial" / "keyfox"), std::vector<std::string>{"Keyfox.doc"});
-  EXPECT_EQ(ReadAll(root.Path() / "a-file"), "");
+  EXPECT_EQ(ReadFileBytes(root.Path() / "a-file"), "");
   EXPECT_TRUE(fs::is_empty(start()));
 }
 

@@ -24,6 +24,8 @@
 namespace keyfox {
 namespace {
 
+using testing::ReadFileBytes;
+
 constexpr const char* kQueue = "keyfox-test";
 // The scheduler works on its own time: a job or a state change may take this long.
 constexpr auto kServerDeadline = std::chrono::seconds(60);
@@ -43,11 +45,6 @@ class CupsHost : public HeadlessHost {
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The file as the printer should get it: every line ended by CR LF.
@@ -121,9 +118,9 @@ TEST_F(CupsPrinting, TheHelpFileArrivesAsOneJobOfCrLfLines) {
   const std::string row = PrintHelpFile();
   EXPECT_FALSE(ShowsPrinterMessage(row)) << row;
   const std::string expected = AsCrLfLines(folder.Read("Keyfox.hlp"));
-  ASSERT_TRUE(WaitForServer([&] { return ReadBytes(jobs_).size() >= expected.size(); }))
-      << "the job did not arrive; it holds " << ReadBytes(jobs_).size() << " of " << expected.size() << " bytes";
-  EXPECT_EQ(ReadBytes(jobs_), expected);
+  ASSERT_TRUE(WaitForServer([&] { return ReadFileBytes(jobs_).size() >= expected.size(); }))
+      << "the job did not arrive; it holds " << ReadFileBytes(jobs_).size() << " of " << expected.size() << " bytes";
+  EXPECT_EQ(ReadFileBytes(jobs_), expected);
 }
 
 TEST_F(CupsPrinting, AStoppedPrinterIsNotReady) {

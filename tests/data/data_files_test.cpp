@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -15,12 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "support/test_folder.h"
+
 #ifndef KEYFOX_DATA_DIR
 #error "KEYFOX_DATA_DIR must name the folder holding Keyfox.doc and the other data files"
 #endif
 
 namespace keyfox {
 namespace {
+
+using testing::ReadFileBytes;
 
 constexpr std::string_view kDataFiles[] = {"Keyfox.doc", "Keyfox.tbl", "Keyfox.hlp",
                                            "Keyfox.asp"};
@@ -47,11 +50,6 @@ constexpr MorseCode kMorseCodes[] = {
 
 std::filesystem::path DataFile(std::string_view name) {
   return std::filesystem::path(KEYFOX_DATA_DIR) / name;
-}
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -117,7 +115,7 @@ TEST(DataFilesTest, EveryFileIsPlainAsciiOfAtMost80Columns) {
     SCOPED_TRACE(name);
     const std::filesystem::path path = DataFile(name);
     ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
-    const std::string text = ReadWholeFile(path);
+    const std::string text = ReadFileBytes(path);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n') << "the last line must end with a line end";
     const std::vector<std::string> lines = SplitLines(text);
@@ -133,13 +131,13 @@ TEST(DataFilesTest, EveryFileIsPlainAsciiOfAtMost80Columns) {
 }
 
 TEST(DataFilesTest, MorseTableListsEveryCharacterWithItsCode) {
-  const std::vector<std::string> lines = SplitLines(ReadWholeFile(DataFile("Keyfox.tbl")));
+  const std::vector<std::string> lines = SplitLines(ReadFileBytes(DataFile("Keyfox.tbl")));
   std::map<char, std::vector<std::string>> listed;
   for (const TableEntry& entry : ParseTableEntries(lines)) {
     listed[entry.character].push_back(entry.pattern);
   }
   for (const MorseCode& expected : kMorseCodes) {
-    SCOPED_TRACE(testing::Message() << "character " << expected.character);
+    SCOPED_TRACE(::testing::Message() << "character " << expected.character);
     const auto found = listed.find(expected.character);
     if (found == listed.end()) {
       ADD_FAILURE() << "not listed";

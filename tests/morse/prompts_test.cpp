@@ -21,11 +21,7 @@ using testing::Overlay;
 using testing::Row;
 using testing::RowAt;
 
-using testing::Bytes;
-// Record 1 of a settings file holding the value.
-std::string Record(int value) {
-  return Bytes({static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>(value >> 8)});
-}
+using testing::SettingRecord;
 
 
 // The panel as LoadSettings and ShowSettingsPanel leave it with the defaults.
@@ -63,7 +59,7 @@ TEST_P(SpeedPrompt, AcceptsFiveToFiftyAndAsksAgainOtherwise) {
   Open("F9", c.typed);
   WaitForAnswer();
   EXPECT_EQ(k.settings.speed, c.value);
-  EXPECT_EQ(folder.Read("WPM"), Record(c.value));
+  EXPECT_EQ(folder.Read("WPM"), SettingRecord(c.value));
   EXPECT_EQ(ScreenRow(10), c.row);
   ExpectCursorAt(13, 4);
   EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF10));
@@ -107,7 +103,7 @@ TEST_F(Prompts, SpeedPromptAskingAgain) {
     EXPECT_EQ(ScreenRow(10), RowAt(60, "ENTER WPM    4"));
     ExpectCursorAt(10, 73);
     EXPECT_EQ(k.settings.speed, 0);
-    EXPECT_EQ(folder.Read("WPM"), Record(20));  // nothing written before a value is accepted
+    EXPECT_EQ(folder.Read("WPM"), SettingRecord(20));  // nothing written before a value is accepted
   });
 }
 
@@ -117,7 +113,7 @@ TEST_F(Prompts, FiftyWpmIsUsedUntilTheNextLoad) {
   EXPECT_EQ(k.settings.speed, 50);
   LoadSettings(k);
   EXPECT_EQ(k.settings.speed, 20);
-  EXPECT_EQ(folder.Read("WPM"), Record(20));
+  EXPECT_EQ(folder.Read("WPM"), SettingRecord(20));
 }
 
 // ---- F10: tone ----
@@ -130,7 +126,7 @@ TEST_P(TonePrompt, AcceptsFourHundredToFiveThousandAndIgnoresOtherKeys) {
   WaitForAnswer();
   EXPECT_EQ(k.settings.tone, c.value);
   EXPECT_EQ(k.settings.storedTone, c.value);
-  EXPECT_EQ(folder.Read("TONE"), Record(c.value));
+  EXPECT_EQ(folder.Read("TONE"), SettingRecord(c.value));
   EXPECT_EQ(ScreenRow(12), c.row);
   ExpectCursorAt(13, 4);
   EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF9));
@@ -180,7 +176,7 @@ TEST_P(MultiplierPrompt, AcceptsOneToFiftyAndMakesAnythingElseThree) {
   EXPECT_EQ(k.settings.storedSpaceMultiplier, c.value);
   EXPECT_FALSE(k.settings.multiplierBeforePrompt.open);
   EXPECT_EQ(SpaceMultiplierForScore(k.settings), c.value);
-  EXPECT_EQ(folder.Read("DELAY"), Record(c.value));
+  EXPECT_EQ(folder.Read("DELAY"), SettingRecord(c.value));
   EXPECT_EQ(ScreenRow(8), c.row);
   ExpectCursorAt(13, 4);
   EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF9));
@@ -223,7 +219,7 @@ TEST_F(Prompts, AMultiplierPromptAbandonedByF12LeavesZeroAndNoOpenPrompt) {
   EXPECT_THROW(WaitForKey(k), Jump);
   EXPECT_EQ(k.settings.spaceMultiplier, 0);
   EXPECT_FALSE(k.settings.multiplierBeforePrompt.open);
-  EXPECT_EQ(folder.Read("DELAY"), Record(3));
+  EXPECT_EQ(folder.Read("DELAY"), SettingRecord(3));
 }
 
 TEST_F(Prompts, ASettingsFileThatCannotBeWrittenIsARunTimeError) {
@@ -377,7 +373,7 @@ TEST_F(Prompts, ASecondPressOfTheOpenPromptsKeyOpensItAgainAfterwards) {
   Type("5", 0.2);
   WaitForAnswer([&] {
     // The first prompt has closed with 15; the second one is open.
-    EXPECT_EQ(folder.Read("WPM"), Record(15));
+    EXPECT_EQ(folder.Read("WPM"), SettingRecord(15));
     EXPECT_EQ(k.settings.speed, 0);
     EXPECT_EQ(ScreenRow(10), RowAt(60, "ENTER WPM    "));
   });

@@ -15,31 +15,13 @@
 namespace keyfox {
 namespace {
 
+using testing::AppendElements;
+using testing::Dit;
 using testing::RowAt;
-
 using testing::Silence;
 using testing::Sound;
+using testing::Spelled;
 using testing::Tone;
-
-float Dit(int wpm) { return 18.1818f / static_cast<float>(wpm); }
-
-
-// The sounds of one character's elements at the given dit length, without its gap.
-void AppendElements(std::vector<Sound>& sounds, std::string_view pattern, float dit, double hz = 1100) {
-  for (const char e : pattern) {
-    sounds.push_back(Tone(e == '_' ? 3 * dit : dit, hz));
-    sounds.push_back(Silence(dit));
-  }
-}
-
-std::vector<Sound> Spelled(std::initializer_list<std::string_view> patterns, float dit, int multiplier = 3) {
-  std::vector<Sound> sounds;
-  for (const auto pattern : patterns) {
-    AppendElements(sounds, pattern, dit);
-    sounds.push_back(Silence(static_cast<float>(multiplier) * dit));
-  }
-  return sounds;
-}
 
 class Sender : public testing::MorseFixture {
  protected:

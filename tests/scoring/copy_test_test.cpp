@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,6 +29,7 @@
 #include "support/program_test.h"
 #include "support/sound.h"
 #include "support/test_folder.h"
+#include "training/training_session.h"
 
 namespace keyfox {
 namespace {
@@ -43,7 +43,7 @@ using testing::Shapes;
 using testing::TestFolder;
 
 
-class CopyTestRun : public testing::ProgramTest {
+class CopyTestRun : public testing::TrainingSession {
  protected:
   // From the title screen through the lesson menu to the lesson, the characters at a time,
   // and (unless told not to) the key for "Press any key to begin".
@@ -52,19 +52,12 @@ class CopyTestRun : public testing::ProgramTest {
     Run("type 1");
     for (int page = 1; page < (lesson - 1) / 9 + 1; ++page) Run("key F6");
     Run("type " + std::to_string((lesson - 1) % 9 + 1));
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%02d", groupSize);
-    Run(std::string("type ") + digits);
+    TypeGroupSize(groupSize);
     sim->Host().TakeSounds();
     if (begin) Run("key Enter");
   }
 
   std::string Group() { return Test().group; }
-
-
-  void ExpectAllFrom(const std::string& group, std::string_view set) {
-    for (const char c : group) EXPECT_NE(set.find(c), std::string_view::npos) << group;
-  }
 };
 
 TEST_F(CopyTestRun, StartPromptThenTheFirstGroupIsSent) {

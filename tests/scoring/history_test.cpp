@@ -39,11 +39,11 @@ class PastScores : public testing::ProgramTest {
   // The records go into the scores file, and the program starts afresh and waits on the
   // main menu.
   void Start(const std::vector<ScoreRecord>& records = {}) {
-    if (!records.empty()) {
+    Restart([&] {
+      if (records.empty()) return;
       RecordFile file(kScoresFileName);
       for (const auto& record : records) WriteNextScoreRecord(file, record);
-    }
-    sim = std::make_unique<SimSession>();
+    });
     ToMainMenu();
   }
   bool OnMainMenu() const {

@@ -194,7 +194,7 @@ TEST_F(FileViewer, ScrollingKeysMoveThroughTheTextAndStopAtItsEnds) {
     std::string trace = std::to_string(c.lines) + " lines:";
     for (const char* key : c.keys) trace += std::string(" ") + key;
     SCOPED_TRACE(trace);
-    sim = std::make_unique<SimSession>();
+    Restart();
     ToMainMenu();
     ViewHelp(NumberedLines(c.lines));
     for (const char* key : c.keys) Run(std::string("key ") + key);
@@ -341,7 +341,7 @@ TEST_F(FileViewer, TheDocumentationReturnsToTheFileMenuTheTableAndHelpLeave) {
   };
   for (const LeaveCase& c : cases) {
     SCOPED_TRACE(c.name);
-    sim = std::make_unique<SimSession>();
+    Restart();
     ToMainMenu();
     for (const char* command : c.commands) Run(command);
     EXPECT_EQ(OnFileMenu(), c.toFileMenu);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "morse/morse_fixture.h"
 #include "morse/state/morse_table.h"
 #include "screens/logo_letters.h"
 #include "screens/logo_picture.h"
@@ -159,27 +160,6 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
              << s.letterPixels;
 }
 
-class LogoHost : public HeadlessHost {
- public:
-  void AttachScreen(const Screen& screen) override { screen_ = &screen; }
-  void PlayTone(double hz, double ticks) override {
-    Note();
-    HeadlessHost::PlayTone(hz, ticks);
-  }
-  void PlaySilence(double ticks) override {
-    Note();
-    HeadlessHost::PlaySilence(ticks);
-  }
-  std::vector<Shown> shown;
-
- private:
-  void Note() {
-    const auto& p = screen_->Palette();
-    shown.push_back({{p[4], p[5], p[6]}, LetterPixels(*screen_)});
-  }
-  const Screen* screen_ = nullptr;
-};
-
 void LeaveToMainMenu(Keyfox&) { JumpTo(Target::kMainMenu); }
 
 // F2 leaves for the main menu, as its action does on the main menu.
@@ -193,6 +173,10 @@ class LogoAnimation : public ::testing::Test {
     k.settings.tone = 700;
     k.settings.spaceMultiplier = 5;
     k.screen.SetMode(DisplayMode::kGraphics);
+    host.onRequest = [this] {
+      const auto& p = k.screen.Palette();
+      shownAtSounds.push_back({{p[4], p[5], p[6]}, LetterPixels(k.screen)});
+    };
   }
   void ExpectSettingsBack() {
     EXPECT_FALSE(k.settings.logo);
@@ -202,8 +186,9 @@ class LogoAnimation : public ::testing::Test {
   }
   void PressAfter(double seconds, Key key = Key::Char('x')) { host.QueueKey(key, seconds); }
 
-  LogoHost host;
+  testing::WatchedHost host;
   Keyfox k{host, kTables};
+  std::vector<Shown> shownAtSounds;  // as found at each tone or silence request
 };
 
 // The patterns of T, A, P, W, E, L, L.
@@ -253,7 +238,7 @@ TEST_F(LogoAnimation, SpellsTheTitleWithAFlashAfterEveryElementAndErasesItForThe
 
   const auto requests = host.Sounds();
   EXPECT_EQ(testing::Shapes(requests), sounds);
-  EXPECT_EQ(host.shown, shown);
+  EXPECT_EQ(shownAtSounds, shown);
   // Back to back from the start, and the key ended it before A was sent again.
   ASSERT_GE(requests.size(), 4u);
   EXPECT_EQ(requests[0].startTicks, 0);
@@ -274,10 +259,10 @@ TEST_F(LogoAnimation, CaptureAndExclusiveOrTurnTheWholeTitleToColourZero) {
   // started and the title has been erased.
   PressAfter((73 * kDit + 9.5) / kTicksPerSecond);
   ShowLogo(k);
-  ASSERT_FALSE(host.shown.empty());
+  ASSERT_FALSE(shownAtSounds.empty());
   // The last sound is the word gap; the whole title stood until it began.
   EXPECT_EQ(host.Sounds().back().ticks, static_cast<double>(5 * kDit));
-  EXPECT_GT(host.shown.back().letterPixels, 0);
+  EXPECT_GT(shownAtSounds.back().letterPixels, 0);
   Screen picture;
   picture.SetMode(DisplayMode::kGraphics);
   GraphicsPen pen;
@@ -335,16 +320,16 @@ class LogoInTheProgram : public testing::ProgramTest {
  protected:
   // Starts the program again over settings files of its own.
   void RestartWithSettings() {
-    sim.reset();
-    folder.Write("WPM", testing::Bytes({13, 0}));
-    folder.Write("TONE", testing::Bytes({0xBC, 0x02}));  // 700 Hz
-    folder.Write("DELAY", testing::Bytes({5, 0, 0xAA}));  // with a tail
-    sim = std::make_unique<SimSession>();
+    Restart([&] {
+      folder.Write("WPM", testing::SettingRecord(13));
+      folder.Write("TONE", testing::SettingRecord(700));
+      folder.Write("DELAY", testing::SettingRecord(5) + testing::Bytes({0xAA}));  // with a tail
+    });
   }
   void ExpectFilesUntouched() {
-    EXPECT_EQ(folder.Read("WPM"), testing::Bytes({13, 0}));
-    EXPECT_EQ(folder.Read("TONE"), testing::Bytes({0xBC, 0x02}));
-    EXPECT_EQ(folder.Read("DELAY"), testing::Bytes({5, 0, 0xAA}));
+    EXPECT_EQ(folder.Read("WPM"), testing::SettingRecord(13));
+    EXPECT_EQ(folder.Read("TONE"), testing::SettingRecord(700));
+    EXPECT_EQ(folder.Read("DELAY"), testing::SettingRecord(5) + testing::Bytes({0xAA}));
   }
   void ExpectSettingsLoaded() {
     EXPECT_FALSE(State().settings.logo);

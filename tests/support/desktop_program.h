@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/test_folder.h"
 
 namespace keyfox::testing {
 
@@ -38,8 +38,7 @@ inline ProgramRun RunDesktopProgram(const std::string& environment, const std::s
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::ifstream in(errors, std::ios::binary);
-  run.standardError.assign(std::istreambuf_iterator<char>(in), {});
+  run.standardError = ReadFileBytes(errors);
   std::filesystem::remove(errors);
   return run;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ class ProgramTest : public ::testing::Test {
   }
   // The title screen's key: the main menu.
   void ToMainMenu() { Run("type x"); }
+  // Stops the program, lets beforeStart change its files while nothing holds them, and
+  // starts it afresh on the title screen.
+  void Restart(const std::function<void()>& beforeStart = {}) {
+    sim.reset();
+    if (beforeStart) beforeStart();
+    sim = std::make_unique<SimSession>();
+  }
 
   TestFolder folder;
   std::unique_ptr<SimSession> sim = std::make_unique<SimSession>();

@@ -24,19 +24,6 @@ inline std::vector<std::string> ScreenRows(const Screen& screen) {
   return rows;
 }
 
-// The colours of a row, one hexadecimal digit per cell: the foreground (0-f, blinking
-// not shown) or the background (0-7). A test compares them as it compares the text.
-inline std::string ForegroundRow(const Screen& screen, int row) {
-  std::string digits;
-  for (int col = 1; col <= kScreenCols; ++col) digits.push_back("0123456789abcdef"[screen.At(row, col).Foreground()]);
-  return digits;
-}
-inline std::string BackgroundRow(const Screen& screen, int row) {
-  std::string digits;
-  for (int col = 1; col <= kScreenCols; ++col) digits.push_back("01234567"[screen.At(row, col).Background()]);
-  return digits;
-}
-
 // The expected row padded with blanks to 80 columns.
 inline std::string Row(std::string_view text) {
   std::string row(text);

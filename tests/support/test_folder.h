@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,12 @@ namespace keyfox::testing {
 
 inline constexpr std::array<std::string_view, 4> kDataFiles{"Keyfox.doc", "Keyfox.tbl", "Keyfox.hlp",
                                                             "Keyfox.asp"};
+
+// Every byte of a file; empty when it cannot be read.
+inline std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class TestFolder {
  public:
@@ -44,10 +51,7 @@ class TestFolder {
   void Write(const std::string& name, std::string_view bytes) const {
     std::ofstream(path_ / name, std::ios::binary) << bytes;
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) const { return ReadFileBytes(path_ / name); }
 
  private:
   std::filesystem::path previous_;

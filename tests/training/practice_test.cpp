@@ -75,10 +75,7 @@ class Practice : public testing::TrainingSession {
     Run("type " + line);
     Run("key Enter");
     Run("key Enter");
-    Run("type " + std::string(groupSize < 10 ? "0" : "") + std::to_string(groupSize));
-  }
-  void ExpectAllFrom(const std::string& group, std::string_view set) {
-    for (const char c : group) EXPECT_NE(set.find(c), std::string_view::npos) << group << " from " << set;
+    TypeGroupSize(groupSize);
   }
 };
 
@@ -161,8 +158,7 @@ TEST_F(Practice, TypedLinesBecomeTheirPracticeCharacters) {
   };
   for (const Case& c : {Case{"abc", "ABC"}, Case{"AAB", "AB"}, Case{"A B", "AB"}, Case{"*A+", "A"},
                         Case{"()", "()"}}) {
-    sim = nullptr;
-    sim = std::make_unique<SimSession>();
+    Restart();
     ToPracticeEntry();
     Run("type " + c.typed);
     Run("key Enter");
@@ -358,8 +354,7 @@ TEST_F(Practice, NoCharactersAtTheLastAskingLeadsToTheMainMenu) {
 
 TEST_F(Practice, F12AndF1DuringTheEntryLeaveWithoutRecording) {
   for (const char* key : {"F12", "F1"}) {
-    sim = nullptr;
-    sim = std::make_unique<SimSession>();
+    Restart();
     ToPracticeEntry();
     Run("type ab");
     Run(std::string("key ") + key);

@@ -22,29 +22,12 @@ namespace {
 using testing::Row;
 using testing::RowAt;
 using testing::RowList;
-using testing::Silence;
 using testing::Sound;
-using testing::Tone;
 
-// The lengths the sender gives at the stored defaults: 20 WPM, multiplier 3, 1100 Hz.
-constexpr float kDit = 18.1818f / 20;
-
-// The sounds of characters given as their element patterns ("...." for h); a blank is a
-// word gap. Each character ends with its character gap.
+// The sounds of characters ("...." for h) at the stored defaults: 20 WPM, multiplier 3,
+// 1100 Hz; a blank is a word gap.
 std::vector<Sound> Morse(std::initializer_list<std::string_view> characters) {
-  std::vector<Sound> sounds;
-  for (const std::string_view pattern : characters) {
-    if (pattern == " ") {
-      sounds.push_back(Silence(5.0f * kDit));
-      continue;
-    }
-    for (const char element : pattern) {
-      sounds.push_back(Tone(element == '_' ? 3.0f * kDit : kDit));
-      sounds.push_back(Silence(kDit));
-    }
-    sounds.push_back(Silence(3.0f * kDit));
-  }
-  return sounds;
+  return testing::Spelled(characters, testing::Dit(20));
 }
 
 std::vector<Sound> Repeated(const std::vector<Sound>& sounds, int times) {

@@ -3,6 +3,7 @@
 
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "support/morse_decode.h"
 #include "support/program_test.h"
@@ -28,6 +29,16 @@ class TrainingSession : public ProgramTest {
   std::string Heard() { return DecodeMorse(sim->Host().TakeSounds(), DitTicks(20)); }
 
   bool AnalysisShown() const { return At(1).find("CODE COPY ANALYSIS") != std::string::npos; }
+
+  // The characters at a time, as the two digits the prompt takes ("05").
+  void TypeGroupSize(int groupSize) {
+    Run("type " + std::string(groupSize < 10 ? "0" : "") + std::to_string(groupSize));
+  }
+
+  // Every character of the group is one of the set.
+  void ExpectAllFrom(const std::string& group, std::string_view set) {
+    for (const char c : group) EXPECT_NE(set.find(c), std::string_view::npos) << group << " from " << set;
+  }
 };
 
 }  // namespace keyfox::testing

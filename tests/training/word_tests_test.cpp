@@ -180,9 +180,7 @@ struct ListCase {
 TEST_F(WordTests, AListFromEachPageRunsAsAWordTestUnderItsLessonNumber) {
   for (const ListCase c : {ListCase{1, 1, 38, 1}, ListCase{2, 4, 50, 121}, ListCase{3, 8, 63, 251}}) {
     SCOPED_TRACE("lesson " + std::to_string(c.lesson));
-    sim = nullptr;
-    std::filesystem::remove(folder.Path() / "Scores");
-    sim = std::make_unique<SimSession>();
+    Restart([&] { std::filesystem::remove(folder.Path() / "Scores"); });
     ToWordTest(c.page, c.choice);
     const auto words = WordsOfList(9 * (c.page - 1) + c.choice);
     const std::string shown = Joined(words);
