@@ -27,7 +27,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "screens/logo_screen.h"
 #include "shell/base/keyfox.h"
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 
 #include "platform/headless/headless_host.h"
 #include "scoring/analysis.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 #include "shell/base/keyfox.h"
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "scratch_folder.h"
 
 namespace {

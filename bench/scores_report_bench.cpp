@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "sample_history.h"
-#include "scoring/scores_file.h"
-#include "scoring/scores_report.h"
-#include "scoring/scores_report_html.h"
+#include "scoring/records/scores_file.h"
+#include "scoring/records/scores_report.h"
+#include "scoring/records/scores_report_html.h"
 #include "scratch_folder.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "training/send_mode.h"
 #include "scratch_folder.h"
 

@@ -17,7 +17,7 @@
 #include "morse/state/morse_table.h"
 #include "morse/sender.h"
 #include "platform/headless/headless_host.h"
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/navigation.h"
 

@@ -20,7 +20,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/tone_synth.h"
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "shell/base/keyfox.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/headless/headless_host.h"
 #include "screens/file_viewer.h"
 #include "shell/base/keyfox.h"
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "scratch_folder.h"
 
 namespace {

@@ -18,6 +18,7 @@ build_sanitized() {
   shift
   sanitizer_environment "$repo"
   cmake -S "$repo" -B "$repo/build-asan" -DKEYFOX_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
-    "-DCMAKE_CXX_FLAGS=$SANITIZER_FLAGS" "-DCMAKE_EXE_LINKER_FLAGS=$SANITIZER_FLAGS" >/dev/null
+    "-DCMAKE_CXX_FLAGS=$SANITIZER_FLAGS" "-DCMAKE_EXE_LINKER_FLAGS=$SANITIZER_FLAGS" \
+    $(cmake_launcher) >/dev/null
   cmake --build "$repo/build-asan" -j"$(nproc)" --target "$@"
 }

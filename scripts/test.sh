@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
-# Builds everything into build/ and runs all tests: the unit and end-to-end tests of the
-# core through ctest, then the desktop end-to-end test under a virtual X server, the
-# printing test and the Debian package's test (tests/package); then a
-# second build with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ runs
-# the unit tests and a minute of the monkey (tests/monkey), where any sanitizer report is a
-# failure. Ends with one line counting them all, "all: N passed, M failed" with ", K
-# skipped" when some did not run, and fails when any test failed.
+# Builds everything into build/ and runs all tests: the unit and end-to-end tests through
+# ctest, then the desktop end-to-end test under a virtual X server, the printing test and
+# the Debian package's test (tests/package); then the core alone (KEYFOX_DESKTOP=OFF) into
+# build-core/ with its tests; then a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-asan/ of the unit tests and keyfox-sim only, which
+# runs the unit tests and a minute of the monkey (tests/monkey), where any sanitizer report
+# is a failure. Says how long each phase took, and ends with one line counting them all,
+# "all: N passed, M failed" with ", K skipped" when some did not run, and fails when any
+# test failed.
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$repo/scripts/deps.sh"
 source "$repo/scripts/sanitizers.sh"
 started=$SECONDS
 
-ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev python3
-cmake -S "$repo" -B "$repo/build" -DKEYFOX_TESTS=ON >/dev/null
+# phase NAME: ends the phase under way, saying how long it took, and starts NAME.
+phase_name="" phase_started=$SECONDS phase_times=()
+phase() {
+  if [[ -n $phase_name ]]; then
+    local took=$((SECONDS - phase_started))
+    echo "test.sh: $phase_name took $took s"
+    phase_times+=("$(printf '%6d s  %s' "$took" "$phase_name")")
+  fi
+  phase_name=$1 phase_started=$SECONDS
+}
+
+phase "packages"
+# ccache lets the core-only build reuse the objects of the first build.
+ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev python3 ccache
+# The builds differ only in their folder: objects with debug information that names the
+# first folder still serve the second.
+export CCACHE_NOHASHDIR=true
+phase "build"
+cmake -S "$repo" -B "$repo/build" -DKEYFOX_TESTS=ON $(cmake_launcher) >/dev/null
 cmake --build "$repo/build" -j"$(nproc)"
 
 passed=0 failed=0 skipped=0
@@ -35,11 +54,13 @@ run_ctest() {
   passed=$((passed + total - failures - skips)) failed=$((failed + failures)) skipped=$((skipped + skips))
 }
 
+phase "unit and end-to-end tests (ctest)"
 run_ctest "$repo/build"
 
 # Each script test exits 0 when it passed and 77 when it could not run here.
 run_script_test() {
   local status=0
+  phase "${1#"$repo/"}"
   bash "$@" || status=$?
   case $status in
     0) passed=$((passed + 1)) ;;
@@ -53,16 +74,30 @@ run_script_test "$repo/tests/cups/cups_print_test.sh" "$repo/build/keyfox_cups_t
 run_script_test "$repo/tests/report/report_browser_test.sh" "$repo/build/keyfox" "$repo/build/keyfox-sample-scores"
 run_script_test "$repo/tests/package/package_test.sh" "$repo/build" "$repo/build/keyfox-sim"
 
+# The core alone, as built without the desktop libraries: its build and its tests.
+phase "core-only build (KEYFOX_DESKTOP=OFF)"
+cmake -S "$repo" -B "$repo/build-core" -DKEYFOX_TESTS=ON -DKEYFOX_DESKTOP=OFF $(cmake_launcher) \
+  >/dev/null
+cmake --build "$repo/build-core" -j"$(nproc)" --target keyfox_tests keyfox-sim keyfox-sample-scores
+phase "core-only tests (ctest)"
+run_ctest "$repo/build-core"
+
 # The sanitizer build: the unit tests, then the monkey with a fixed seed for a minute.
+phase "sanitizer build"
 build_sanitized "$repo" keyfox_tests keyfox-sim
+phase "sanitizer unit tests (ctest)"
 run_ctest "$repo/build-asan"
+phase "monkey"
 if python3 "$repo/tests/monkey/keyfox_monkey.py" --sim "$repo/build-asan/keyfox-sim" --data "$repo/data" \
   --seed 1 --seconds 60 --failures "$repo/build-asan"; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1))
 fi
+phase ""
 
+echo "test.sh: time per phase"
+printf '%s\n' "${phase_times[@]}"
 echo "test.sh: $((SECONDS - started)) s"
 
 summary="all: $passed passed, $failed failed"

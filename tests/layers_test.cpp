@@ -1,60 +1,173 @@
-// The program's layers depend only downwards: no file includes a header of a layer above
-// its own, and the two hosts know nothing of each other.
+// The program's layers as the build made them (the list cmake/keyfox_layers.cmake writes):
+// a file includes only headers of its own layer or of a layer its layer depends on, directly
+// or through others; every source file under src/ lies in exactly one layer, and every .cpp
+// is compiled by its own layer's targets.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 struct Layer {
-  std::string_view prefix;  // path under src/; the longest matching prefix wins
-  std::string_view name;
-  int rank;
+  std::string name;
+  std::string folder;  // under src/; the layer's files are the ones directly in it
+  std::vector<std::string> depends;
+  bool built = true;
+  std::set<std::string> compiled;  // .cpp files under src/ that its targets compile
+  std::set<std::string> leftOut;   // .cpp files this configuration does not build
 };
 
-constexpr Layer kLayers[] = {
-    {"platform/", "platform", 0},
-    {"platform/headless/", "headless host", 1},
-    {"platform/sdl/", "desktop host", 1},
-    {"morse/state/", "state", 2},
-    {"scoring/state/", "state", 2},
-    {"training/state/", "state", 2},
-    {"screens/state/", "state", 2},
-    {"shell/base/", "base", 3},
-    {"morse/", "morse", 4},
-    {"scoring/", "scoring", 5},
-    {"training/", "training", 6},
-    {"screens/", "screens", 7},
-    {"shell/", "shell", 8},
-    {"app/", "app", 9},
-};
-
-std::optional<Layer> LayerOf(const std::string& path) {
-  std::optional<Layer> best;
-  for (const Layer& layer : kLayers) {
-    if (path.starts_with(layer.prefix) && (!best || layer.prefix.size() > best->prefix.size())) best = layer;
-  }
-  return best;
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
-// "file includes header" for every include that points upwards or sideways into another
-// layer of the same rank; an unknown place counts as a fault too.
-std::vector<std::string> LayerFaults(const std::string& file, const std::vector<std::string>& includes) {
-  std::vector<std::string> faults;
-  const auto own = LayerOf(file);
-  if (!own) return {file + " lies in no layer"};
-  for (const std::string& header : includes) {
-    const auto target = LayerOf(header);
-    const bool allowed = target && (target->name == own->name || target->rank < own->rank);
-    if (!allowed) faults.push_back(file + " (" + std::string(own->name) + ") includes " + header);
+class LayerList {
+ public:
+  // Reads the lines "layer NAME", then that layer's "folder", "depends", "built",
+  // "compiled" and "left-out" lines.
+  static LayerList Parse(std::istream& in) {
+    LayerList list;
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string key;
+      words >> key;
+      if (key == "layer") {
+        list.layers_.emplace_back();
+        words >> list.layers_.back().name;
+        continue;
+      }
+      if (list.layers_.empty()) continue;
+      Layer& layer = list.layers_.back();
+      std::string value;
+      if (key == "folder") words >> layer.folder;
+      if (key == "built") words >> layer.built;
+      while (words >> value) {
+        if (key == "depends") layer.depends.push_back(value);
+        if (key == "compiled") layer.compiled.insert(value);
+        if (key == "left-out") layer.leftOut.insert(value);
+      }
+    }
+    return list;
   }
-  return faults;
+
+  const std::vector<Layer>& Layers() const { return layers_; }
+
+  // The layers whose folder holds the file (exactly one, in a sound list).
+  std::vector<const Layer*> Owners(const std::string& path) const {
+    std::vector<const Layer*> owners;
+    for (const Layer& layer : layers_) {
+      if (layer.folder == FolderOf(path)) owners.push_back(&layer);
+    }
+    return owners;
+  }
+
+  // Whether `from` may include `to`: the same layer, or one reached through its dependencies.
+  bool Reaches(const std::string& from, const std::string& to) const {
+    std::set<std::string> seen;
+    std::vector<std::string> open{from};
+    while (!open.empty()) {
+      const std::string name = open.back();
+      open.pop_back();
+      if (name == to) return true;
+      if (!seen.insert(name).second) continue;
+      if (const Layer* layer = Named(name)) {
+        open.insert(open.end(), layer->depends.begin(), layer->depends.end());
+      }
+    }
+    return false;
+  }
+
+  // Faults of the list itself: a folder claimed twice, a dependency on no layer, a cycle.
+  std::vector<std::string> ListFaults() const {
+    std::vector<std::string> faults;
+    std::set<std::string> folders;
+    for (const Layer& layer : layers_) {
+      if (!folders.insert(layer.folder).second) {
+        faults.push_back("folder " + layer.folder + " is claimed twice");
+      }
+      for (const std::string& dependency : layer.depends) {
+        if (!Named(dependency)) {
+          faults.push_back(layer.name + " depends on no layer " + dependency);
+        } else if (Reaches(dependency, layer.name)) {
+          faults.push_back(layer.name + " depends on itself");
+        }
+      }
+    }
+    return faults;
+  }
+
+  // "file (layer) includes header" for each include of a layer the file's layer does not
+  // reach, or of a place that is no layer.
+  std::vector<std::string> IncludeFaults(const std::string& file,
+                                         const std::vector<std::string>& includes) const {
+    const auto owners = Owners(file);
+    if (owners.size() != 1) return {file + " lies in no layer"};
+    std::vector<std::string> faults;
+    for (const std::string& header : includes) {
+      const auto targets = Owners(header);
+      if (targets.size() != 1 || !Reaches(owners[0]->name, targets[0]->name)) {
+        faults.push_back(file + " (" + owners[0]->name + ") includes " + header);
+      }
+    }
+    return faults;
+  }
+
+  // Each file must lie in exactly one layer, and each .cpp be compiled by its own layer,
+  // unless that layer or that file is not built in this configuration; a layer's targets
+  // must compile only files of its folder.
+  std::vector<std::string> SourceFaults(const std::vector<std::string>& files) const {
+    std::vector<std::string> faults;
+    for (const std::string& file : files) {
+      const auto owners = Owners(file);
+      if (owners.size() != 1) {
+        faults.push_back(file + " lies in " + std::to_string(owners.size()) + " layers");
+        continue;
+      }
+      const Layer& owner = *owners[0];
+      const bool skipped = !owner.built || owner.leftOut.contains(file);
+      if (file.ends_with(".cpp") && !skipped && !owner.compiled.contains(file)) {
+        faults.push_back(file + " is not compiled by layer " + owner.name);
+      }
+    }
+    for (const Layer& layer : layers_) {
+      for (const std::string& file : layer.compiled) {
+        if (FolderOf(file) != layer.folder) {
+          faults.push_back(layer.name + " compiles " + file + " of another layer");
+        }
+      }
+    }
+    return faults;
+  }
+
+ private:
+  const Layer* Named(const std::string& name) const {
+    for (const Layer& layer : layers_) {
+      if (layer.name == name) return &layer;
+    }
+    return nullptr;
+  }
+
+  std::vector<Layer> layers_;
+};
+
+LayerList BuiltLayers() {
+  std::ifstream in(KEYFOX_LAYERS_FILE);
+  return LayerList::Parse(in);
+}
+
+LayerList ParseText(const std::string& text) {
+  std::istringstream in(text);
+  return LayerList::Parse(in);
 }
 
 std::vector<std::string> ProjectIncludes(const std::filesystem::path& file) {
@@ -69,20 +182,42 @@ std::vector<std::string> ProjectIncludes(const std::filesystem::path& file) {
   return includes;
 }
 
-TEST(Layers, NoFileIncludesAHeaderOfAHigherLayer) {
+// Every .h and .cpp under src/, as paths under it.
+std::vector<std::string> SourceFiles() {
   const std::filesystem::path root = KEYFOX_SOURCE_DIR;
-  int filesRead = 0;
+  std::vector<std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     const auto extension = entry.path().extension();
-    if (extension != ".h" && extension != ".cpp") continue;
-    ++filesRead;
-    const std::string relative = std::filesystem::relative(entry.path(), root).generic_string();
-    for (const std::string& fault : LayerFaults(relative, ProjectIncludes(entry.path()))) ADD_FAILURE() << fault;
+    if (extension == ".h" || extension == ".cpp") {
+      files.push_back(std::filesystem::relative(entry.path(), root).generic_string());
+    }
   }
-  EXPECT_GT(filesRead, 50);
+  return files;
+}
+
+TEST(Layers, TheListOfTheBuildIsSound) {
+  const LayerList layers = BuiltLayers();
+  ASSERT_GT(layers.Layers().size(), 10u) << "no list of layers at " << KEYFOX_LAYERS_FILE;
+  for (const std::string& fault : layers.ListFaults()) ADD_FAILURE() << fault;
+}
+
+TEST(Layers, EveryIncludeGoesToTheOwnLayerOrOneItDependsOn) {
+  const LayerList layers = BuiltLayers();
+  const std::vector<std::string> files = SourceFiles();
+  EXPECT_GT(files.size(), 100u);
+  for (const std::string& file : files) {
+    const auto includes = ProjectIncludes(std::filesystem::path(KEYFOX_SOURCE_DIR) / file);
+    for (const std::string& fault : layers.IncludeFaults(file, includes)) ADD_FAILURE() << fault;
+  }
+}
+
+TEST(Layers, EverySourceFileLiesInOneLayerAndIsCompiledByIt) {
+  const std::vector<std::string> faults = BuiltLayers().SourceFaults(SourceFiles());
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 TEST(Layers, TheCheckRefusesWrongIncludes) {
+  const LayerList layers = BuiltLayers();
   struct Case {
     std::string file;
     std::string header;
@@ -92,19 +227,73 @@ TEST(Layers, TheCheckRefusesWrongIncludes) {
       {"morse/sender.cpp", "shell/base/keyfox.h", true},
       {"morse/sender.cpp", "morse/settings.h", true},
       {"training/lessons.cpp", "scoring/copy_test.h", true},
+      {"training/lessons.cpp", "platform/screen.h", true},  // through the layers between
       {"shell/base/keyfox.h", "scoring/state/copy_test_state.h", true},
       {"app/sim_session.cpp", "platform/headless/headless_host.h", true},
-      {"morse/sender.cpp", "shell/main_menu.h", false},
+      {"scoring/records/scores_report.cpp", "training/state/lesson_table.h", true},
+      {"morse/sender.cpp", "shell/top/main_menu.h", false},
       {"shell/base/input.cpp", "morse/prompts.h", false},
       {"scoring/copy_test.cpp", "training/lessons.h", false},
+      {"screens/file_viewer.cpp", "training/lessons.h", false},  // siblings, not a chain
+      {"screens/file_viewer.cpp", "scoring/history.h", false},
+      {"scoring/records/scores_report.cpp", "shell/base/keyfox.h", false},
+      {"scoring/records/scores_file.cpp", "scoring/score.h", false},
       {"morse/state/morse_table.h", "shell/base/keyfox.h", false},
       {"platform/screen.cpp", "shell/base/keyfox.h", false},
       {"platform/headless/headless_host.cpp", "platform/sdl/sdl_host.h", false},
       {"platform/sdl/sdl_host.cpp", "app/sim_session.h", false},
-      {"shell/program.cpp", "nowhere/thing.h", false},
+      {"shell/top/program.cpp", "nowhere/thing.h", false},
+      {"shell/top/program.cpp", "keyfox.h", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LayerFaults(c.file, {c.header}).empty(), c.allowed) << c.file << " -> " << c.header;
+    EXPECT_EQ(layers.IncludeFaults(c.file, {c.header}).empty(), c.allowed)
+        << c.file << " -> " << c.header;
+  }
+}
+
+// A list of two layers, the lower one not built here.
+constexpr const char* kTwoLayers =
+    "layer low\nfolder low\ndepends \nbuilt 0\n"
+    "layer high\nfolder high\ndepends low\nbuilt 1\ncompiled high/a.cpp\nleft-out high/c.cpp\n";
+
+TEST(Layers, TheCheckRefusesFilesOutsideTheirLayer) {
+  const LayerList layers = ParseText(kTwoLayers);
+  struct Case {
+    std::string file;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"high/a.cpp", true},
+      {"high/a.h", true},
+      {"high/b.cpp", false},     // falls between: no target compiles it
+      {"high/c.cpp", true},      // left out of this configuration
+      {"low/x.cpp", true},       // its layer is not built here
+      {"high/sub/d.cpp", false},  // a subfolder is no part of its parent's layer
+      {"high/sub/d.h", false},
+      {"top.cpp", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(layers.SourceFaults({c.file}).empty(), c.allowed) << c.file;
+  }
+
+  const LayerList stray = ParseText("layer one\nfolder one\nbuilt 1\ncompiled two/x.cpp\n"
+                                    "layer two\nfolder two\nbuilt 1\n");
+  EXPECT_EQ(stray.SourceFaults({}).size(), 1u) << "a layer compiling another layer's file";
+}
+
+TEST(Layers, TheCheckRefusesAnUnsoundList) {
+  struct Case {
+    std::string text;
+    std::size_t faults;
+  };
+  const Case cases[] = {
+      {kTwoLayers, 0},
+      {"layer a\nfolder x\nlayer b\nfolder x\n", 1},  // one folder, two layers
+      {"layer a\nfolder a\ndepends b\n", 1},          // no such layer
+      {"layer a\nfolder a\ndepends b\nlayer b\nfolder b\ndepends a\n", 2},  // a cycle
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseText(c.text).ListFaults().size(), c.faults) << c.text;
   }
 }
 

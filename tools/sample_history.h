@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/calendar.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 #include "training/state/lesson_table.h"
 #include "training/state/word_lists.h"
 

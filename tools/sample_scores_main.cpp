@@ -10,7 +10,7 @@
 #include <string>
 
 #include "sample_history.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 5) {

@@ -12,10 +12,10 @@
 #include "app/command_line.h"
 #include "app/work_folder.h"
 #include "platform/sdl/sdl_host.h"
-#include "scoring/scores_report.h"
+#include "scoring/records/scores_report.h"
 #include "shell/base/keyfox.h"
-#include "shell/program.h"
-#include "shell/screen_table.h"
+#include "shell/top/program.h"
+#include "shell/top/screen_table.h"
 
 namespace {
 

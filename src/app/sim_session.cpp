@@ -12,8 +12,8 @@
 #include "platform/cp437.h"
 #include "platform/render.h"
 #include "shell/base/keyfox.h"
-#include "shell/program.h"
-#include "shell/screen_table.h"
+#include "shell/top/program.h"
+#include "shell/top/screen_table.h"
 
 namespace keyfox {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "screens/file_viewer.h"
-#include "shell/main_menu.h"
+#include "shell/top/main_menu.h"
 
 namespace keyfox {
 

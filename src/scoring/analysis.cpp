@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/number_format.h"
+#include "scoring/score.h"
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/screen_helpers.h"

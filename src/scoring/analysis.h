@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 
 namespace keyfox {
 

@@ -10,7 +10,7 @@
 #include "platform/number_format.h"
 #include "scoring/analysis.h"
 #include "scoring/score.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 #include "shell/base/input.h"
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"

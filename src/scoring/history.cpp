@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
+#include "scoring/score.h"
 #include "shell/base/input.h"
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"

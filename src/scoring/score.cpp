@@ -6,8 +6,9 @@
 #include <limits>
 
 #include "morse/settings.h"
+#include "platform/files.h"
 #include "platform/number_format.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 #include "shell/base/keyfox.h"
 
 namespace keyfox {
@@ -90,5 +91,16 @@ ScoreRecord ComputeScore(Keyfox& k) {
   record.missed = FixedField(test.missed, kScoreRecordMissedSize);
   return record;
 }
+
+ScoreRecord AppendScore(Keyfox& k) {
+  // Failures from here on are run-time errors for the error screens; RecordFile never
+  // leaves a torn record behind, so the earlier records stay as they were.
+  RecordFile file(kScoresFileName);
+  const ScoreRecord record = ComputeScore(k);
+  WriteNextScoreRecord(file, record);
+  return record;
+}
+
+void FormatScoreLine(Keyfox& k, const ScoreRecord& record) { k.screen.PrintLine(ScoreLine(record)); }
 
 }  // namespace keyfox

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/host.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 
 namespace keyfox {
 
@@ -48,5 +48,12 @@ ScoreFigures ComputeFigures(const ScoreInputs& inputs);
 // lesson number becomes 27 plus the length of the character set, for the record and for
 // everything shown after it.
 ScoreRecord ComputeScore(Keyfox& k);
+
+// Computes the record of the test that has just ended and appends it to the scores file;
+// returns the record as written.
+ScoreRecord AppendScore(Keyfox& k);
+
+// Prints the record's line at the cursor, ending with a line end.
+void FormatScoreLine(Keyfox& k, const ScoreRecord& record);
 
 }  // namespace keyfox

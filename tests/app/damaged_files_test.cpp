@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/sim_session.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 #include "support/bytes.h"
 #include "support/program_test.h"
 #include "support/score_records.h"

@@ -17,7 +17,7 @@
 #include "platform/sdl/cups_printer.h"
 #include "screens/file_viewer.h"
 #include "shell/base/keyfox.h"
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "morse/state/morse_table.h"
 #include "morse/settings.h"
 #include "platform/headless/headless_host.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "morse/settings.h"
 #include "platform/errors.h"
 #include "platform/headless/headless_host.h"

@@ -13,7 +13,7 @@ import struct
 import sys
 import zlib
 
-# The colours of src/scoring/scores_report_html.h.
+# The colours of src/scoring/records/scores_report_html.h.
 COLOURS = {
     "first lesson series": (0x1F, 0x77, 0xB4),
     "second lesson series": (0xD6, 0x27, 0x28),

@@ -3,7 +3,7 @@
 // state is driven directly on the headless host; every wait for a key is recorded with
 // the screen as it stood, and answered.
 
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "scoring/analysis.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@
 
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
+#include "scoring/score.h"
 #include "shell/base/keyfox.h"
 #include "support/score_records.h"
 #include "support/scoring_example.h"

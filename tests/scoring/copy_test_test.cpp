@@ -2,7 +2,7 @@
 // wrong, the count of exactly 100 and F1, the record and the analysis; and word mode,
 // PickWord and an empty character set with the program state driven directly.
 
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "scoring/copy_test.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include "app/sim_session.h"
 #include "platform/number_format.h"
 #include "scoring/file_size_limit.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/navigation.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 #include "support/program_test.h"
 #include "support/score_records.h"
 

@@ -1,6 +1,6 @@
 // The score of a finished test and the record it fills.
 
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "scoring/score.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/sim_session.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 #include "shell/base/keyfox.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"

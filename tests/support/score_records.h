@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 
 namespace keyfox::testing {
 

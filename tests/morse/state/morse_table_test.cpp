@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "morse/morse_engine.h"
 #include "morse/state/morse_table.h"
 #include "morse/state/random.h"

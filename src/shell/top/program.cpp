@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "shell/top/program.h"
 
 #include <iostream>
 #include <new>
@@ -6,7 +6,7 @@
 #include "platform/errors.h"
 #include "shell/base/error_handler.h"
 #include "shell/base/keyfox.h"
-#include "shell/main_menu.h"
+#include "shell/top/main_menu.h"
 
 namespace keyfox {
 namespace {

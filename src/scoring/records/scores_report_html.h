@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scoring/scores_report.h"
+#include "scoring/records/scores_report.h"
 
 namespace keyfox {
 

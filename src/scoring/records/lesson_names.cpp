@@ -1,4 +1,4 @@
-#include "scoring/lesson_names.h"
+#include "scoring/records/lesson_names.h"
 
 #include <cstddef>
 

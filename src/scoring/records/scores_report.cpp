@@ -1,4 +1,4 @@
-#include "scoring/scores_report.h"
+#include "scoring/records/scores_report.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,8 +12,8 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "scoring/lesson_names.h"
-#include "scoring/scores_report_html.h"
+#include "scoring/records/lesson_names.h"
+#include "scoring/records/scores_report_html.h"
 
 namespace keyfox {
 namespace {

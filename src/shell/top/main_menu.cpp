@@ -1,4 +1,4 @@
-#include "shell/main_menu.h"
+#include "shell/top/main_menu.h"
 
 #include <array>
 #include <string>
@@ -11,7 +11,7 @@
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/screen_helpers.h"
-#include "shell/quit_screen.h"
+#include "shell/top/quit_screen.h"
 
 namespace keyfox {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@
 #include "screens/file_viewer.h"
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
-#include "shell/main_menu.h"
+#include "shell/top/main_menu.h"
 #include "training/lessons.h"
 #include "training/practice.h"
 #include "training/word_tests.h"

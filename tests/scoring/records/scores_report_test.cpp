@@ -2,7 +2,7 @@
 // the lesson figures, the most-missed order, the charts' series, and the page as a whole
 // read back from a small scores file, which it never changes.
 
-#include "scoring/scores_report.h"
+#include "scoring/records/scores_report.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "scoring/lesson_names.h"
-#include "scoring/scores_file.h"
-#include "scoring/scores_report_html.h"
+#include "scoring/records/lesson_names.h"
+#include "scoring/records/scores_file.h"
+#include "scoring/records/scores_report_html.h"
 #include "support/html_page.h"
 #include "support/score_records.h"
 #include "support/test_folder.h"

@@ -1,4 +1,4 @@
-#include "scoring/scores_report_html.h"
+#include "scoring/records/scores_report_html.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/cp437.h"
-#include "scoring/lesson_names.h"
+#include "scoring/records/lesson_names.h"
 
 namespace keyfox {
 namespace {

@@ -1,8 +1,8 @@
 // The scores file: the 72-byte record byte for byte, where records are appended and read,
 // damaged files, write failures, and the score line with its number formats.
 
-#include "shell/screen_table.h"
-#include "scoring/scores_file.h"
+#include "shell/top/screen_table.h"
+#include "scoring/records/scores_file.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "scoring/file_size_limit.h"
+#include "scoring/score.h"
 #include "shell/base/keyfox.h"
 #include "support/score_records.h"
 #include "support/screen_text.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/calendar.h"
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 
 namespace keyfox {
 

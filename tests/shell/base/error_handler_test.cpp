@@ -1,4 +1,4 @@
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "shell/base/error_handler.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "scoring/scores_file.h"
+#include "scoring/records/scores_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,8 +7,6 @@
 #include "platform/files.h"
 #include "platform/little_endian.h"
 #include "platform/number_format.h"
-#include "scoring/score.h"
-#include "shell/base/keyfox.h"
 
 namespace keyfox {
 namespace {
@@ -127,15 +125,6 @@ void WriteNextScoreRecord(RecordFile& file, const ScoreRecord& record) {
   file.WriteAt(AppendOffset(file.Length()), bytes);
 }
 
-ScoreRecord AppendScore(Keyfox& k) {
-  // Failures from here on are run-time errors for the error screens; RecordFile never
-  // leaves a torn record behind, so the earlier records stay as they were.
-  RecordFile file(kScoresFileName);
-  const ScoreRecord record = ComputeScore(k);
-  WriteNextScoreRecord(file, record);
-  return record;
-}
-
 std::string FormatNumber(double value, std::string_view format) {
   const auto point = format.find('.');
   const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
@@ -155,7 +144,5 @@ std::string ScoreLine(const ScoreRecord& record) {
   line += "       " + FixedField(record.missed, kScoreRecordMissedSize);
   return line;
 }
-
-void FormatScoreLine(Keyfox& k, const ScoreRecord& record) { k.screen.PrintLine(ScoreLine(record)); }
 
 }  // namespace keyfox

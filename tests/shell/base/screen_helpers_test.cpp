@@ -1,11 +1,11 @@
-#include "shell/screen_table.h"
+#include "shell/top/screen_table.h"
 #include "shell/base/screen_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_host.h"
 #include "shell/base/keyfox.h"
-#include "shell/main_menu.h"
+#include "shell/top/main_menu.h"
 #include "support/screen_text.h"
 
 namespace keyfox {

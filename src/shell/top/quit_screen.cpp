@@ -1,4 +1,4 @@
-#include "shell/quit_screen.h"
+#include "shell/top/quit_screen.h"
 
 #include <algorithm>
 #include <string>

@@ -14,7 +14,6 @@
 
 namespace keyfox {
 
-struct Keyfox;
 class RecordFile;
 
 inline constexpr std::string_view kScoresFileName = "Scores.";
@@ -81,10 +80,6 @@ std::vector<ScoreRecord> ReadScoreRecords();
 // Writes the record at the append position of the open scores file, in one write.
 void WriteNextScoreRecord(RecordFile& file, const ScoreRecord& record);
 
-// Computes the record of the test that has just ended and appends it to the scores file;
-// returns the record as written.
-ScoreRecord AppendScore(Keyfox& k);
-
 // A number in one of the score formats: "#" a digit position, "." the decimal point.
 // Right-aligned, rounded to the decimals shown, a 0 before the point below 1; a value that
 // needs more positions than the format has is printed in full after a "%".
@@ -92,7 +87,5 @@ std::string FormatNumber(double value, std::string_view format);
 
 // The 75-character line of one record, as the listings print it.
 std::string ScoreLine(const ScoreRecord& record);
-// Prints the record's line at the cursor, ending with a line end.
-void FormatScoreLine(Keyfox& k, const ScoreRecord& record);
 
 }  // namespace keyfox

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Builds the benchmarks of bench/ into build/ and runs them one after the other, then prints
+# each figure beside its budget (bench/budgets.txt):
+#
+#   scripts/bench.sh [NAME...]
+#
+# runs all of them, or the named ones (graphics_bench, pulse_sound_bench, ...). Each
+# bench's output is kept in build/bench/NAME.txt. The desktop benches need a display and
+# are run under Xvfb where there is none; those that need a real sound output fail where
+# they cannot see one, and count as failed. Ends with one line, "bench: N figures within
+# budget, M over, K failed", and fails when a figure is over budget or a bench failed.
+# pulse_sound_bench alone takes about a quarter of an hour.
+set -uo pipefail
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$repo/scripts/deps.sh"
+build="$repo/build"
+out="$build/bench"
+
+all=()
+for source in "$repo"/bench/*_bench.cpp "$repo"/bench/*_bench.sh; do
+  name=$(basename "$source")
+  all+=("${name%.*}")
+done
+benches=("${@:-${all[@]}}")
+for name in "${benches[@]}"; do
+  if [[ ! " ${all[*]} " == *" $name "* ]]; then
+    echo "bench.sh: no bench $name (there are: ${all[*]})" >&2
+    exit 2
+  fi
+done
+
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb python3
+cmake -S "$repo" -B "$build" $(cmake_launcher) >/dev/null || exit 1
+targets=()
+for name in "${benches[@]}"; do
+  if [[ -e "$repo/bench/$name.cpp" ]]; then
+    targets+=("$name")
+  else
+    targets+=(keyfox keyfox-sim)  # the script benches run the programs
+  fi
+done
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" || exit 1
+mkdir -p "$out"
+
+# with_display COMMAND...: runs the command on the display there is, or on a virtual one.
+with_display() {
+  if [[ -n ${DISPLAY:-} ]] || ! command -v xvfb-run >/dev/null; then
+    "$@"
+  else
+    xvfb-run -a "$@"
+  fi
+}
+
+failed=()
+for name in "${benches[@]}"; do
+  echo "== $name"
+  status=0
+  case $name in
+    pulse_sound_bench) bash "$repo/bench/$name.sh" "$build/keyfox" "$build/keyfox-sim" ;;
+    logo_blink_bench | send_mode_latency_bench | audio_latency_bench) with_display "$build/$name" ;;
+    *) (cd "$out" && "$build/$name") ;;
+  esac 2>&1 | tee "$out/$name.txt"
+  status=${PIPESTATUS[0]}
+  if ((status != 0)); then
+    echo "bench.sh: $name failed (status $status)"
+    failed+=("$name")
+  fi
+done
+
+python3 - "$repo/bench/budgets.txt" "$out" "${failed[*]}" "${benches[@]}" <<'PYTHON'
+import pathlib, re, sys
+
+budgets_file, out = sys.argv[1], pathlib.Path(sys.argv[2])
+failed, benches = sys.argv[3].split(), sys.argv[4:]
+rows = []
+for line in open(budgets_file):
+    if line.strip() and not line.startswith("#"):
+        rows.append([field.strip() for field in line.split(" | ")])
+
+within = over = 0
+print(f"\n{'bench':<24} {'figure':<52} {'measured':>12} {'budget':>12}")
+for bench, figure, pattern, budget, unit, *why in rows:
+    if bench not in benches:
+        continue
+    path = out / f"{bench}.txt"
+    text = path.read_text(errors="replace") if path.exists() else ""
+    # The PulseAudio bench ends with SDL's driver, for comparison only.
+    text = text.split("== through SDL's PulseAudio driver")[0]
+    sized = budget.startswith("|x|")
+    values = [float(v) for v in re.findall(pattern, text)]
+    if not values:
+        shown = "-"
+        verdict = "failed" if bench in failed else "NO FIGURE"
+        over += budget != "-" and bench not in failed
+    else:
+        worst = max(values, key=abs) if sized else max(values)
+        shown = f"{worst:g} {unit}"
+        if budget == "-":
+            verdict = ""
+        else:
+            limit = float(budget.removeprefix("|x|"))
+            ok = (abs(worst) if sized else worst) <= limit
+            verdict = "ok" if ok else "OVER"
+            within += ok
+            over += not ok
+    limit_text = "-" if budget == "-" else f"{budget} {unit}"
+    print(f"{bench:<24} {figure:<52} {shown:>12} {limit_text:>12}  {verdict}")
+print(f"\nbench: {within} figures within budget, {over} over, {len(failed)} failed"
+      + (f" ({' '.join(failed)})" if failed else ""))
+sys.exit(1 if over or failed else 0)
+PYTHON
