@@ -30,7 +30,8 @@ for name in "${benches[@]}"; do
 done
 
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb python3
-cmake -S "$repo" -B "$build" $(cmake_launcher) >/dev/null || exit 1
+launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=$(compiler_launcher)"
+cmake -S "$repo" -B "$build" "$launcher" >/dev/null || exit 1
 targets=()
 for name in "${benches[@]}"; do
   if [[ -e "$repo/bench/$name.cpp" ]]; then

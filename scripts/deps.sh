@@ -29,10 +29,11 @@ ensure_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The option that puts ccache before the compiler, where it is installed, so that a second
-# build of the same sources (the core-only one, a fresh build folder) reuses the objects.
-cmake_launcher() {
-  if command -v ccache >/dev/null 2>&1; then echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
+# The compiler launcher for cmake (-DCMAKE_CXX_COMPILER_LAUNCHER=...): ccache where it is
+# installed, so that a second build of the same sources (the core-only one, a fresh build
+# folder) reuses the objects; nothing otherwise.
+compiler_launcher() {
+  command -v ccache || true
 }
 
 BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpulse-dev libcups2-dev zlib1g-dev)

@@ -19,6 +19,6 @@ build_sanitized() {
   sanitizer_environment "$repo"
   cmake -S "$repo" -B "$repo/build-asan" -DKEYFOX_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS=$SANITIZER_FLAGS" "-DCMAKE_EXE_LINKER_FLAGS=$SANITIZER_FLAGS" \
-    $(cmake_launcher) >/dev/null
+    "-DCMAKE_CXX_COMPILER_LAUNCHER=$(compiler_launcher)" >/dev/null
   cmake --build "$repo/build-asan" -j"$(nproc)" --target "$@"
 }

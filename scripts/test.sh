@@ -31,8 +31,9 @@ ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev python3 ccache
 # The builds differ only in their folder: objects with debug information that names the
 # first folder still serve the second.
 export CCACHE_NOHASHDIR=true
+launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=$(compiler_launcher)"
 phase "build"
-cmake -S "$repo" -B "$repo/build" -DKEYFOX_TESTS=ON $(cmake_launcher) >/dev/null
+cmake -S "$repo" -B "$repo/build" -DKEYFOX_TESTS=ON "$launcher" >/dev/null
 cmake --build "$repo/build" -j"$(nproc)"
 
 passed=0 failed=0 skipped=0
@@ -76,8 +77,7 @@ run_script_test "$repo/tests/package/package_test.sh" "$repo/build" "$repo/build
 
 # The core alone, as built without the desktop libraries: its build and its tests.
 phase "core-only build (KEYFOX_DESKTOP=OFF)"
-cmake -S "$repo" -B "$repo/build-core" -DKEYFOX_TESTS=ON -DKEYFOX_DESKTOP=OFF $(cmake_launcher) \
-  >/dev/null
+cmake -S "$repo" -B "$repo/build-core" -DKEYFOX_TESTS=ON -DKEYFOX_DESKTOP=OFF "$launcher" >/dev/null
 cmake --build "$repo/build-core" -j"$(nproc)" --target keyfox_tests keyfox-sim keyfox-sample-scores
 phase "core-only tests (ctest)"
 run_ctest "$repo/build-core"
