@@ -76,7 +76,8 @@ failed, benches = sys.argv[3].split(), sys.argv[4:]
 rows = []
 for line in open(budgets_file):
     if line.strip() and not line.startswith("#"):
-        rows.append([field.strip() for field in line.split(" | ")])
+        fields = [field.strip() for field in line.rstrip().removesuffix("|").split(" | ")]
+        rows.append(fields + [""] * (6 - len(fields)))
 
 within = over = 0
 print(f"\n{'bench':<24} {'figure':<52} {'measured':>12} {'budget':>12}")
