@@ -45,8 +45,7 @@ struct StartUpFailure {
 void EndForStartUpFailure(Keyfox& k, const RunTimeError& error) {
   const std::string folder = WorkFolderName();
   std::cerr << "keyfox: cannot start in " << folder << ": " << error.what() << '\n';
-  const std::string lines[] = {"Keyfox cannot start in the folder", folder,
-                               std::string(error.what()) + " (" + FailureReason(error) + ")"};
+  const std::string lines[] = {"Keyfox cannot start in the folder", folder, error.what()};
   ShowPlainFailure(k, lines, "Press any key to exit.");
 }
 
