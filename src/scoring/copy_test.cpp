@@ -186,7 +186,11 @@ void ShowResultNotStored(Keyfox& k, const RunTimeError& error) {
   std::cerr << "keyfox: cannot store the test's result in " << folder << ": " << error.what() << '\n';
   const std::string lines[] = {"The result of this test could not be stored in the folder", folder,
                                "because: " + reason + ".", "", "Your scores stored before are kept."};
+  // The analysis that follows is drawn in the test's colours, as always.
+  const int foreground = k.screen.CurrentForeground();
+  const int background = k.screen.CurrentBackground();
   ShowPlainFailure(k, lines, "Press any key to see this test's figures.");
+  k.screen.Color(foreground, background);
 }
 
 // Appends the test's record to the scores file. A record that cannot be stored is no

@@ -268,11 +268,19 @@ class UnwritableFolder : public DamagedFiles {
     return testing::ScoreRecordOf({.lesson = 1, .score = 42, .percentCorrect = 75, .secondsPerCharacter = 0.5f});
   }
 
-  // The program as a user has used it (settings, one recorded test), started again on the
-  // folder as `makeUnwritable` leaves it.
-  void StartOnUsedFolder(const std::function<void()>& makeUnwritable) {
-    RestartWith({{"Scores", testing::RecordBytes(StoredRecord())}});
+  // The program as a user has used it (settings, `tests` recorded tests), started again on
+  // the folder as `makeUnwritable` leaves it.
+  void StartOnUsedFolder(int tests, const std::function<void()>& makeUnwritable) {
+    std::string scores;
+    for (int n = 0; n < tests; ++n) scores += testing::RecordBytes(StoredRecord());
+    storedTests = tests;
+    RestartWith({{"Scores", scores}});
     Restart(makeUnwritable);
+  }
+
+  void KeysUntilShown(std::string_view text) {
+    for (int pause = 0; pause < 100 && !Shows(text); ++pause) Run("key Enter");
+    EXPECT_TRUE(Shows(text));
   }
 
   // Lesson 1, one group answered, F1: the result cannot be stored.
@@ -294,8 +302,9 @@ class UnwritableFolder : public DamagedFiles {
     EXPECT_NE(errors.find("keyfox: cannot store the test's result in " + folderName), std::string::npos) << errors;
     // The test's own figures, with the runs stored before.
     Run("key Enter");
-    for (int pause = 0; pause < 5 && !Shows("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"); ++pause) Run("key Enter");
-    EXPECT_TRUE(Shows("LESSON 1 RAN 1 TIME ")) << "the record stored before";
+    KeysUntilShown("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN");
+    EXPECT_TRUE(Shows("LESSON 1 RAN " + std::to_string(storedTests) + (storedTests == 1 ? " TIME " : " TIMES ")))
+        << "the records stored before, and no more";
     Run("key Enter");
     EXPECT_EQ(Nav(), "MAIN");
   }
@@ -306,17 +315,19 @@ class UnwritableFolder : public DamagedFiles {
     EXPECT_TRUE(Shows(kScoreColumnHeader));
     EXPECT_TRUE(Shows(ScoreLine(StoredRecord())));
     Run("key Enter");
-    EXPECT_TRUE(Shows("Your average score for all levels is 42 "));
+    KeysUntilShown("Your average score for all levels is 42 ");
     Run("key Enter");
     EXPECT_EQ(Nav(), "MAIN");
     Run("type 5 ; type 1");
     EXPECT_TRUE(Shows("Morse code trainer - User's guide"));
   }
+
+  int storedTests = 0;
 };
 
 TEST_F(UnwritableFolder, AReadOnlyFolderStillTrainsListsAndViewsAndSaysWhyAResultIsNotStored) {
   std::unique_ptr<testing::ReadOnlyFolder> readOnly;
-  StartOnUsedFolder([&] { readOnly = std::make_unique<testing::ReadOnlyFolder>(folder.Path()); });
+  StartOnUsedFolder(1, [&] { readOnly = std::make_unique<testing::ReadOnlyFolder>(folder.Path()); });
   if (!readOnly->Ready()) GTEST_SKIP() << "cannot make a folder read-only here";
   EXPECT_EQ(sim->Command("mode"), "graphics");  // the title screen, not an error screen
   RecordATestThatCannotBeStored(std::strerror(::geteuid() == 0 ? EROFS : EACCES));
@@ -326,7 +337,9 @@ TEST_F(UnwritableFolder, AReadOnlyFolderStillTrainsListsAndViewsAndSaysWhyAResul
 
 TEST_F(UnwritableFolder, AFullDiskSaysWhyAResultIsNotStoredAndKeepsTheScoresWhole) {
   std::unique_ptr<testing::FullDiskFolder> full;
-  StartOnUsedFolder([&] { full = std::make_unique<testing::FullDiskFolder>(folder.Path()); });
+  // 512 records fill 9 pages of 4 kB exactly: the next one needs room the disk has not got
+  // (a record that fits in the last page's slack would still be stored).
+  StartOnUsedFolder(512, [&] { full = std::make_unique<testing::FullDiskFolder>(folder.Path()); });
   if (!full->Ready()) GTEST_SKIP() << "cannot mount a small disk here (root only)";
   RecordATestThatCannotBeStored(std::strerror(ENOSPC));
   EXPECT_EQ(folder.Read("Scores"), before.at("Scores"));

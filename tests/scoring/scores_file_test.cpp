@@ -247,6 +247,8 @@ TEST_F(ScoresFileOnDisk, AFolderThatCannotBeWrittenIsStillRead) {
 pid_t InAnotherProcess(const std::function<void()>& work) {
   const pid_t child = ::fork();
   if (child == 0) {
+    // Another Keyfox shares no open file with this one (a shared one would share its lock).
+    ::close_range(3, ~0U, 0);
     int status = 0;
     try {
       work();
