@@ -60,7 +60,8 @@ void TreatHangUpAsTermination() {
 int WriteReport(const std::optional<std::string>& file) {
   const std::optional<std::string> output = FromStartingFolder(file);
   const auto folder = EnterWorkFolderOrSayWhy();
-  return folder ? keyfox::RunScoresReport(*folder, output, std::cout, std::cerr, keyfox::kKeptFiles) : 1;
+  if (!folder) return 1;
+  return keyfox::RunScoresReport(*folder, output, std::cout, std::cerr, keyfox::kKeptFiles);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ int ErrorCodeFor(int error) {
 }
 
 [[noreturn]] void Fail(int error, std::string_view what, std::string_view name) {
-  throw RunTimeError(ErrorCodeFor(error),
-                     std::string(what) + " " + std::string(name) + ": " + std::strerror(error), error);
+  const std::string detail =
+      std::string(what) + " " + std::string(name) + ": " + std::strerror(error);
+  throw RunTimeError(ErrorCodeFor(error), detail, error);
 }
 
 // Opens the path with the flags (a created file gets mode 0644) and makes sure it is a

@@ -183,9 +183,11 @@ Next AfterScoring(Keyfox& k, bool right) {
 void ShowResultNotStored(Keyfox& k, const RunTimeError& error) {
   const std::string folder = WorkFolderName();
   const std::string reason = FailureReason(error);
-  std::cerr << "keyfox: cannot store the test's result in " << folder << ": " << error.what() << '\n';
-  const std::string lines[] = {"The result of this test could not be stored in the folder", folder,
-                               "because: " + reason + ".", "", "Your scores stored before are kept."};
+  std::cerr << "keyfox: cannot store the test's result in " << folder << ": " << error.what()
+            << '\n';
+  const std::string lines[] = {"The result of this test could not be stored in the folder",
+                               folder, "because: " + reason + ".", "",
+                               "Your scores stored before are kept."};
   // The analysis that follows is drawn in the test's colours, as always.
   const int foreground = k.screen.CurrentForeground();
   const int background = k.screen.CurrentBackground();

@@ -54,7 +54,8 @@ void CreateEmptyScoresFileIfAllowed() {
   try {
     const RecordFile created(kScoresFileName);
   } catch (const RunTimeError& error) {
-    if (error.code() != error_code::kPermissionDenied && error.code() != error_code::kDiskFull) throw;
+    const int code = error.code();
+    if (code != error_code::kPermissionDenied && code != error_code::kDiskFull) throw;
   }
 }
 
@@ -148,7 +149,9 @@ ScoresFileAppend::ScoresFileAppend() {
 
 ScoresFileAppend::~ScoresFileAppend() = default;
 
-void ScoresFileAppend::Write(const ScoreRecord& record) { file_->WriteAt(offset_, EncodeScoreRecord(record)); }
+void ScoresFileAppend::Write(const ScoreRecord& record) {
+  file_->WriteAt(offset_, EncodeScoreRecord(record));
+}
 
 void EraseScoresFile() {
   RecordFile file(kScoresFileName, FileAccess::kReadOnly);

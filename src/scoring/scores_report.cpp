@@ -258,8 +258,8 @@ int RunScoresReport(const fs::path& workFolder, std::optional<std::string> outpu
   const fs::path target = outputArgument ? fs::path(*outputArgument) : workFolder / kDefaultReportName;
   if (const auto kept = KeptFileAt(target, workFolder, keptFiles)) {
     const bool scores = IsNameOf(*kept, kScoresFileName);
-    err << "keyfox: will not write the report over " << (scores ? "the scores file " : "Keyfox's own file ")
-        << target.string() << '\n';
+    err << "keyfox: will not write the report over "
+        << (scores ? "the scores file " : "Keyfox's own file ") << target.string() << '\n';
     return 1;
   }
   if (!WritePage(target, page, err)) return 1;

@@ -142,6 +142,7 @@ ScoresReport ReadScoresReport(const std::optional<std::filesystem::path>& scores
 // one-line message on err when the scores file cannot be read or the page not written. The
 // page never takes the place of one of the kept files (names as the program resolves them).
 int RunScoresReport(const std::filesystem::path& workFolder, std::optional<std::string> outputArgument,
-                    std::ostream& out, std::ostream& err, std::span<const std::string_view> keptFiles);
+                    std::ostream& out, std::ostream& err,
+                    std::span<const std::string_view> keptFiles);
 
 }  // namespace keyfox

@@ -149,7 +149,7 @@ TEST_F(DamagedFiles, SettingsFilesLoadWhatTheyHoldOrTheirDefaultAndKeepTheirOthe
   }
 }
 
-TEST_F(DamagedFiles, ASettingsFileThatIsAFolderShowsTheGeneralErrorScreenThenEndsTheProgramSayingWhy) {
+TEST_F(DamagedFiles, ASettingsFileThatIsAFolderShowsTheErrorScreenThenEndsTheProgramSayingWhy) {
   for (const char* file : {"WPM", "TONE", "DELAY"}) {
     SCOPED_TRACE(file);
     RestartWith({{file, std::string(kFolderInTheWay)}});
@@ -265,7 +265,8 @@ TEST_F(DamagedFiles, AScoresFileThatIsAFolderIsSaidWhenATestIsRecordedThenTheGen
 class UnwritableFolder : public DamagedFiles {
  protected:
   static ScoreRecord StoredRecord() {
-    return testing::ScoreRecordOf({.lesson = 1, .score = 42, .percentCorrect = 75, .secondsPerCharacter = 0.5f});
+    return testing::ScoreRecordOf(
+        {.lesson = 1, .score = 42, .percentCorrect = 75, .secondsPerCharacter = 0.5f});
   }
 
   // The program as a user has used it (settings, `tests` recorded tests), started again on
@@ -299,12 +300,15 @@ class UnwritableFolder : public DamagedFiles {
     EXPECT_EQ(At(11), testing::Row(folderName));
     EXPECT_EQ(At(12), testing::Row("because: " + reason + "."));
     EXPECT_FALSE(Shows(kGeneralErrorTitle));
-    EXPECT_NE(errors.find("keyfox: cannot store the test's result in " + folderName), std::string::npos) << errors;
+    EXPECT_NE(errors.find("keyfox: cannot store the test's result in " + folderName),
+              std::string::npos)
+        << errors;
     // The test's own figures, with the runs stored before.
     Run("key Enter");
     KeysUntilShown("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN");
-    EXPECT_TRUE(Shows("LESSON 1 RAN " + std::to_string(storedTests) + (storedTests == 1 ? " TIME " : " TIMES ")))
-        << "the records stored before, and no more";
+    const std::string runs =
+        std::to_string(storedTests) + (storedTests == 1 ? " TIME " : " TIMES ");
+    EXPECT_TRUE(Shows("LESSON 1 RAN " + runs)) << "the records stored before, and no more";
     Run("key Enter");
     EXPECT_EQ(Nav(), "MAIN");
   }
@@ -327,7 +331,9 @@ class UnwritableFolder : public DamagedFiles {
 
 TEST_F(UnwritableFolder, AReadOnlyFolderStillTrainsListsAndViewsAndSaysWhyAResultIsNotStored) {
   std::unique_ptr<testing::ReadOnlyFolder> readOnly;
-  StartOnUsedFolder(1, [&] { readOnly = std::make_unique<testing::ReadOnlyFolder>(folder.Path()); });
+  StartOnUsedFolder(1, [&] {
+    readOnly = std::make_unique<testing::ReadOnlyFolder>(folder.Path());
+  });
   if (!readOnly->Ready()) GTEST_SKIP() << "cannot make a folder read-only here";
   EXPECT_EQ(sim->Command("mode"), "graphics");  // the title screen, not an error screen
   RecordATestThatCannotBeStored(std::strerror(::geteuid() == 0 ? EROFS : EACCES));

@@ -50,6 +50,7 @@ close_program "$KEYFOX_PID" "$WORK/keyfox.err" HUP
 KEYFOX_PID=""
 XVFB_PID=""
 for setting in WPM TONE DELAY; do
-  [[ $(stat -c %s "$WORK/run/$setting" 2>/dev/null || echo 0) -eq 2 ]] || fail "the settings file $setting is not whole"
+  size=$(stat -c %s "$WORK/run/$setting" 2>/dev/null || echo 0)
+  [[ $size -eq 2 ]] || fail "the settings file $setting is not whole ($size bytes)"
 done
 say "passed: SIGHUP ended keyfox with status 0"

@@ -52,7 +52,8 @@ COPY = "# copy "
 # What fails a run when keyfox-sim writes it on standard error: a sanitizer's report, error
 # 51 (an exception the program did not expect), and, in the monkey's folder where everything
 # can be written, a result that could not be stored or a start-up that failed for good.
-REPORT = re.compile(r"Sanitizer|runtime error:|keyfox: error 51:|cannot store the test's result|cannot start in")
+REPORT = re.compile(r"Sanitizer|runtime error:|keyfox: error 51:"
+                    r"|cannot store the test's result|cannot start in")
 
 RECORD_SIZE = 72
 SETTINGS_RANGES = {"WPM": (5, 50), "TONE": (400, 5000), "DELAY": (1, 50)}
@@ -458,11 +459,13 @@ def main():
     parser.add_argument("--seconds", type=float, default=60, help="how long to run the seed")
     parser.add_argument("--replay", help="a command list written by a failing seed")
     parser.add_argument("--failures", default=".", help="where a failing seed's command list goes")
-    parser.add_argument("--copies", type=int, default=1, help="programs running at once in the folder")
+    parser.add_argument("--copies", type=int, default=1,
+                        help="programs running at once in the folder")
     options = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="keyfox-monkey-")
-    monkey = Monkey(os.path.abspath(options.sim), os.path.abspath(options.data), work, options.copies)
+    monkey = Monkey(os.path.abspath(options.sim), os.path.abspath(options.data), work,
+                    options.copies)
     started = time.monotonic()
     what = f"replay of {options.replay}" if options.replay else f"seed {options.seed}"
     try:

@@ -262,9 +262,8 @@ TEST(SettingsFilesInTheProgram, TheSameStartUpFailureTwiceInARowEndsTheProgramSa
   EXPECT_EQ(rows[10], testing::Row(std::filesystem::current_path().string()));
   EXPECT_EQ(rows[11], testing::Row("cannot read TONE: Is a directory"));
   EXPECT_EQ(rows[13], testing::Row("Press any key to exit."));
-  EXPECT_NE(errors.find("keyfox: cannot start in " + folder.Path().string() + ": cannot read TONE: Is a directory"),
-            std::string::npos)
-      << errors;
+  const std::string said = "keyfox: cannot start in " + folder.Path().string();
+  EXPECT_NE(errors.find(said + ": cannot read TONE: Is a directory"), std::string::npos) << errors;
   session.Command("key Enter");
   EXPECT_TRUE(session.Ended());
 }

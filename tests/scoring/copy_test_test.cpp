@@ -408,7 +408,8 @@ TEST_F(CopyTestRun, ARecordThatCannotBeWrittenIsSaidInPlainWordsAndKeepsEarlierR
   Run("key Enter");
   EXPECT_NE(At(1).find("********** CODE COPY ANALYSIS **********"), std::string::npos) << At(1);
   Run("key Enter");
-  EXPECT_NE(At(25).find("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"), std::string::npos) << At(25);
+  EXPECT_NE(At(25).find("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"), std::string::npos)
+      << At(25);
   Run("key Enter");
   EXPECT_EQ(Nav(), "MAIN");
 }

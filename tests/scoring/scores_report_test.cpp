@@ -438,7 +438,9 @@ TEST_F(ScoresReportCommand, NeverWritesOverAnyFileKeyfoxKeeps) {
     SCOPED_TRACE(t.named);
     if (t.stored != nullptr) folder.Write(t.stored, "kept bytes");
     EXPECT_EQ(Run((folder.Path() / t.named).string()), 1);
-    EXPECT_NE(err.str().find("will not write the report over Keyfox's own file"), std::string::npos) << err.str();
+    const std::string said = err.str();
+    EXPECT_NE(said.find("will not write the report over Keyfox's own file"), std::string::npos)
+        << said;
     if (t.stored != nullptr) {
       EXPECT_EQ(folder.Read(t.stored), "kept bytes");
     } else {

@@ -55,7 +55,8 @@ class ReadOnlyFolder {
       ::umount2(folder_.c_str(), MNT_DETACH);
       std::filesystem::current_path(folder_);
     } else if (::geteuid() != 0) {
-      SetPermissions(kReadOnly | std::filesystem::perms::owner_write, std::filesystem::perms::owner_all);
+      using std::filesystem::perms;
+      SetPermissions(kReadOnly | perms::owner_write, perms::owner_all);
     }
   }
   ReadOnlyFolder(const ReadOnlyFolder&) = delete;
@@ -88,12 +89,15 @@ class FullDiskFolder {
     if (!OwnMountNamespace()) return;
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFileBytes(entry.path());
+      if (!entry.is_regular_file()) continue;
+      files[entry.path().filename().string()] = ReadFileBytes(entry.path());
     }
     if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=1m") != 0) return;
     mounted_ = true;
     std::filesystem::current_path(folder_);
-    for (const auto& [name, bytes] : files) std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    for (const auto& [name, bytes] : files) {
+      std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
     ready_ = FillToTheBrim();
   }
   ~FullDiskFolder() {
