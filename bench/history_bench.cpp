@@ -46,7 +46,8 @@ void WriteScores(int count) {
     record.score = n % 977;
     record.secondsPerCharacter = 0.25f + static_cast<float>(n % 9) / 8;
     record.missed = "QZ";
-    keyfox::WriteNextScoreRecord(file, record);
+    const auto offset = static_cast<std::uint64_t>(n) * keyfox::kScoreRecordSize;
+    file.WriteAt(offset, keyfox::EncodeScoreRecord(record));
   }
 }
 

@@ -1,6 +1,7 @@
 // Time and peak memory of the code copy analysis's listing over large scores files (10 MB
-// and 100 MB): the listing reads the file record by record, so its memory should not grow
-// with the file. For comparison, the same file read whole into memory.
+// and 100 MB) and of F2's listing of every record: both read the file a block of records at
+// a time, so their memory should not grow with the file. For comparison, the same file read
+// whole into memory (as F2 once did).
 //
 // Each figure comes from a child process of its own, so one measurement's memory cannot
 // hide another's. The peak is the resident set's high-water mark (VmHWM), reset just
@@ -21,6 +22,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "scoring/analysis.h"
+#include "scoring/history.h"
 #include "scoring/records/scores_file.h"
 #include "shell/base/keyfox.h"
 #include "shell/top/screen_table.h"
@@ -101,6 +103,24 @@ Measurement ListLesson() {
   return measurement;
 }
 
+// F2's listing of every record with its totals, every pause answered at once.
+Measurement ListHistory() {
+  keyfox::HeadlessHost host;
+  keyfox::Keyfox k{host, keyfox::KeyfoxTables()};
+  host.SetOnStarved([&] { host.QueueKey(keyfox::Key::Char(' ')); });
+  k.screen.SetScrollRegion(3, 24);
+  k.screen.Locate(3, 1);
+  Measurement measurement;
+  ResetPeak();
+  measurement.startKilobytes = StatusKilobytes("VmRSS");
+  const Clock::time_point start = Clock::now();
+  const keyfox::ScoreHistory history = keyfox::ListAllScores(k);
+  measurement.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  measurement.peakKilobytes = StatusKilobytes("VmHWM");
+  measurement.records = history.overall.runs;
+  return measurement;
+}
+
 Measurement ReadWholeFile() {
   Measurement measurement;
   ResetPeak();
@@ -153,6 +173,7 @@ int main() {
     std::printf("scores file of %ju MB: %ju records, lesson %d in every %d-th\n",
                 static_cast<std::uintmax_t>(megabytes), static_cast<std::uintmax_t>(count), kListedLesson, kLessons);
     Report("analysis listing, record at a time", ListLesson);
+    Report("F2 history listing, record at a time", ListHistory);
     Report("whole file read into memory", ReadWholeFile);
   }
   return 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/work_folder.h"
 #include "sample_history.h"
 #include "scoring/records/scores_file.h"
 #include "scoring/records/scores_report.h"
@@ -75,7 +76,7 @@ int main() {
     const std::string page = keyfox::RenderScoresReportHtml(report);
     const auto rendered = Clock::now();
     std::ostringstream out, err;
-    if (keyfox::RunScoresReport(folder, std::nullopt, out, err) != 0) {
+    if (keyfox::RunScoresReport(folder, std::nullopt, out, err, keyfox::kKeptFiles) != 0) {
       std::fprintf(stderr, "report failed: %s", err.str().c_str());
       return 1;
     }

@@ -2,6 +2,9 @@
 // directory when that holds the data files, and in the user's own Keyfox folder otherwise
 // (app/work_folder.h).
 
+#include <signal.h>
+
+#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -37,11 +40,28 @@ std::optional<std::filesystem::path> EnterWorkFolderOrSayWhy() {
   return std::nullopt;
 }
 
+// The session ending (SIGHUP) ends Keyfox as SIGTERM does: SDL turns that into the quit
+// event, taken at the program's next step, so a record being written is written whole.
+// raise() may be called in a signal handler. A SIGHUP ignored by whoever started Keyfox
+// (nohup) stays ignored.
+void HangUpAsTermination(int) { std::raise(SIGTERM); }
+
+void TreatHangUpAsTermination() {
+  struct sigaction current {};
+  if (::sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction hangUp {};
+  hangUp.sa_handler = HangUpAsTermination;
+  sigemptyset(&hangUp.sa_mask);
+  hangUp.sa_flags = SA_RESTART;
+  ::sigaction(SIGHUP, &hangUp, nullptr);
+}
+
 // keyfox --report [FILE]: the page of the work folder's scores, without a window.
 int WriteReport(const std::optional<std::string>& file) {
   const std::optional<std::string> output = FromStartingFolder(file);
   const auto folder = EnterWorkFolderOrSayWhy();
-  return folder ? keyfox::RunScoresReport(*folder, output, std::cout, std::cerr) : 1;
+  if (!folder) return 1;
+  return keyfox::RunScoresReport(*folder, output, std::cout, std::cerr, keyfox::kKeptFiles);
 }
 
 }  // namespace
@@ -56,6 +76,7 @@ int main(int argc, char** argv) {
     case keyfox::Action::kRun: break;
   }
   if (!EnterWorkFolderOrSayWhy()) return 1;
+  TreatHangUpAsTermination();
   try {
     keyfox::SdlHost host;
     const auto state = std::make_unique<keyfox::Keyfox>(host, keyfox::KeyfoxTables());

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "morse/settings.h"
+#include "scoring/records/scores_file.h"
 #include "screens/file_viewer.h"
 #include "shell/top/main_menu.h"
 
@@ -19,6 +21,12 @@ namespace keyfox {
 
 inline constexpr std::array<std::string_view, 4> kDataFiles{kDocumentationFile, kMorseTableFile, kHelpFile,
                                                             kClosingFile};
+
+// Every file Keyfox keeps in the folder it works in: the scores, the three settings and the
+// four data files. Nothing else Keyfox writes (keyfox --report) may take their place.
+inline constexpr std::array<std::string_view, 8> kKeptFiles{
+    kScoresFileName,    kSpeedFile,      kToneFile, kSpaceMultiplierFile,
+    kDocumentationFile, kMorseTableFile, kHelpFile, kClosingFile};
 
 // Whether the folder holds all four data files, their names matched without regard to
 // case as the program matches them. A folder that cannot be read holds none.

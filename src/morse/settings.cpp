@@ -61,13 +61,20 @@ void NoteStored(SendingSettings& settings, const StoredSettingRule& rule) {
   if (rule.lastStored != nullptr) settings.*rule.lastStored = settings.*rule.value;
 }
 
-// Open, read record 1, put the default back when the value is out of range, close.
+// Record 1 read without opening the file for writing; a missing file reads as 0.
+std::int16_t ReadStoredValue(std::string_view fileName) {
+  if (!FindFile(fileName)) return 0;
+  const RecordFile file(fileName, FileAccess::kReadOnly);
+  return ReadRecord(file);
+}
+
+// Read record 1; put the default back when the value is out of range. A value in range is
+// only read, so a folder that cannot be written (a read-only disk) still starts.
 void LoadOne(SendingSettings& settings, const StoredSettingRule& rule) {
-  RecordFile file(rule.fileName);
-  std::int16_t value = ReadRecord(file);
+  std::int16_t value = ReadStoredValue(rule.fileName);
   if (value < rule.lowest || value > rule.highest) {
     value = rule.defaultValue;
-    WriteRecord(file, value);
+    WriteSettingsRecord(rule.fileName, value);
   }
   settings.*rule.value = value;
   NoteStored(settings, rule);

@@ -24,11 +24,15 @@ inline constexpr int kInternalError = 51;
 
 class RunTimeError : public std::runtime_error {
  public:
-  RunTimeError(int code, const std::string& detail) : std::runtime_error(detail), code_(code) {}
+  // systemError: the errno behind a failure of the operating system, 0 for none.
+  RunTimeError(int code, const std::string& detail, int systemError = 0)
+      : std::runtime_error(detail), code_(code), systemError_(systemError) {}
   int code() const { return code_; }
+  int systemError() const { return systemError_; }
 
  private:
   int code_;
+  int systemError_;
 };
 
 }  // namespace keyfox

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,8 +49,9 @@ int ErrorCodeFor(int error) {
 }
 
 [[noreturn]] void Fail(int error, std::string_view what, std::string_view name) {
-  throw RunTimeError(ErrorCodeFor(error),
-                     std::string(what) + " " + std::string(name) + ": " + std::strerror(error));
+  const std::string detail =
+      std::string(what) + " " + std::string(name) + ": " + std::strerror(error);
+  throw RunTimeError(ErrorCodeFor(error), detail, error);
 }
 
 // Opens the path with the flags (a created file gets mode 0644) and makes sure it is a
@@ -128,8 +130,26 @@ void DeleteFile(std::string_view name) {
   if (::unlink(path->c_str()) != 0) Fail(errno, "cannot delete", name);
 }
 
-RecordFile::RecordFile(std::string_view name) : name_(name) {
-  fd_ = OpenRegularFile(PathForFile(name), O_RDWR | O_CREAT | O_CLOEXEC, "cannot use", name);
+RecordFile::RecordFile(std::string_view name, FileAccess access) : name_(name) {
+  if (access == FileAccess::kReadWrite) {
+    fd_ = OpenRegularFile(PathForFile(name), O_RDWR | O_CREAT | O_CLOEXEC, "cannot use", name);
+    return;
+  }
+  const auto path = FindFile(name);
+  if (!path) throw RunTimeError(error_code::kFileNotFound, "file not found: " + std::string(name));
+  fd_ = OpenRegularFile(*path, O_RDONLY | O_CLOEXEC, "cannot read", name);
+}
+
+void RecordFile::Lock() {
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) Fail(errno, "cannot lock", name_);
+  }
+}
+
+bool RecordFile::StillNamed() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail(errno, "cannot read", name_);
+  return info.st_nlink > 0;
 }
 
 RecordFile::~RecordFile() {

@@ -34,11 +34,14 @@ std::vector<std::string> ReadTextLines(std::string_view name);
 // Deletes the file; code 53 when it is missing.
 void DeleteFile(std::string_view name);
 
-// A file of fixed-size records, opened for reading and writing and created empty when
-// missing. Closed when the object goes out of scope.
+// How a record file is opened: for reading and writing, created empty when missing; or for
+// reading only, which works in a folder that cannot be written (code 53 when missing).
+enum class FileAccess { kReadWrite, kReadOnly };
+
+// A file of fixed-size records. Closed when the object goes out of scope.
 class RecordFile {
  public:
-  explicit RecordFile(std::string_view name);
+  explicit RecordFile(std::string_view name, FileAccess access = FileAccess::kReadWrite);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -48,6 +51,14 @@ class RecordFile {
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
   // Writes all bytes in one write and flushes them to the disk.
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+  // Takes the file's exclusive advisory lock (flock), waiting while another process holds
+  // it; it is let go when the file is closed. Every Keyfox that changes the file's length
+  // takes it first, so no two of them write or delete at once.
+  void Lock();
+  // Whether the file still has a name in its folder: a file deleted since it was opened
+  // (the scores erased by another Keyfox) has none, and what is written to it is lost.
+  bool StillNamed() const;
 
  private:
   int fd_ = -1;

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <optional>
 #include <string>
 
 #include "morse/prompts.h"
 #include "morse/sender.h"
+#include "platform/errors.h"
 #include "platform/number_format.h"
 #include "scoring/analysis.h"
 #include "scoring/score.h"
 #include "scoring/records/scores_file.h"
+#include "shell/base/error_handler.h"
 #include "shell/base/input.h"
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
@@ -175,6 +178,34 @@ Next AfterScoring(Keyfox& k, bool right) {
   return Next::kSend;
 }
 
+// The user is told in plain words why the result is not kept (a full disk, a folder that
+// cannot be written); the earlier records stay as they were.
+void ShowResultNotStored(Keyfox& k, const RunTimeError& error) {
+  const std::string folder = WorkFolderName();
+  const std::string reason = FailureReason(error);
+  std::cerr << "keyfox: cannot store the test's result in " << folder << ": " << error.what()
+            << '\n';
+  const std::string lines[] = {"The result of this test could not be stored in the folder",
+                               folder, "because: " + reason + ".", "",
+                               "Your scores stored before are kept."};
+  // The analysis that follows is drawn in the test's colours, as always.
+  const int foreground = k.screen.CurrentForeground();
+  const int background = k.screen.CurrentBackground();
+  ShowPlainFailure(k, lines, "Press any key to see this test's figures.");
+  k.screen.Color(foreground, background);
+}
+
+// Appends the test's record to the scores file. A record that cannot be stored is no
+// reason to start the program over: the user is told why and sees the test's figures.
+ScoreRecord RecordTest(Keyfox& k) {
+  try {
+    return AppendScore(k);
+  } catch (const RunTimeError& error) {
+    ShowResultNotStored(k, error);
+    return ComputeScore(k);
+  }
+}
+
 [[noreturn]] void RunCycle(Keyfox& k, Next next) {
   for (;;) {
     if (next == Next::kNewGroup) NewGroup(k);
@@ -249,8 +280,7 @@ void EndTest(Keyfox& k) {
   // No group scored or nothing sent: there is nothing to divide by, so nothing to record.
   if (!CanBeScored(test.right, test.wrong, test.charactersSent)) JumpTo(Target::kMainMenu);
   FunctionKeysOff(k);
-  const ScoreRecord record = AppendScore(k);
-  ShowAnalysis(k, record);
+  ShowAnalysis(k, RecordTest(k));
   JumpTo(Target::kMainMenu);
 }
 

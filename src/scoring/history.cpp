@@ -64,16 +64,16 @@ void ScoreHistory::Add(const ScoreRecord& record) {
 
 ScoreHistory ListAllScores(Keyfox& k) {
   ScoreHistory history;
-  // The file is read whole and closed before the first pause: a function key acting
-  // during a pause (F3 erasing the scores) finds it closed.
-  const std::vector<ScoreRecord> records = ReadScoreRecords();
-  if (records.empty()) return history;
   PagePauses pauses(k);
-  for (const ScoreRecord& record : records) {
+  // A block of records at a time, so a scores file of any size lists in the same memory.
+  // The file stays open (for reading, unlocked) through the pauses; F3 pressed in one
+  // erases it all the same and abandons the listing.
+  ForEachScoreRecord([&](const ScoreRecord& record) {
     history.Add(record);
     FormatScoreLine(k, record);
     pauses.LinePrinted();
-  }
+  });
+  if (history.overall.runs == 0) return history;
   WaitForKey(k);
   k.screen.Cls();
   return history;
@@ -139,7 +139,7 @@ void EraseScores(Keyfox& k) {
   screen.Locate(14, 25);
   screen.Print("SCORES ARE NOW BEING ERASED.");
   try {
-    DeleteFile(kScoresFileName);
+    EraseScoresFile();
   } catch (const RunTimeError&) {
     // No scores file (or one that cannot be deleted): straight back to the main menu,
     // without a message.

@@ -93,11 +93,11 @@ ScoreRecord ComputeScore(Keyfox& k) {
 }
 
 ScoreRecord AppendScore(Keyfox& k) {
-  // Failures from here on are run-time errors for the error screens; RecordFile never
-  // leaves a torn record behind, so the earlier records stay as they were.
-  RecordFile file(kScoresFileName);
+  // Failures from here on are run-time errors; RecordFile never leaves a torn record
+  // behind, so the earlier records stay as they were.
+  ScoresFileAppend append;
   const ScoreRecord record = ComputeScore(k);
-  WriteNextScoreRecord(file, record);
+  append.Write(record);
   return record;
 }
 

@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -21,6 +24,7 @@
 #include "app/sim_session.h"
 #include "scoring/records/scores_file.h"
 #include "support/bytes.h"
+#include "support/folder_limits.h"
 #include "support/program_test.h"
 #include "support/score_records.h"
 
@@ -145,15 +149,17 @@ TEST_F(DamagedFiles, SettingsFilesLoadWhatTheyHoldOrTheirDefaultAndKeepTheirOthe
   }
 }
 
-TEST_F(DamagedFiles, ASettingsFileThatIsAFolderShowsTheGeneralErrorScreenAndStaysAFolder) {
+TEST_F(DamagedFiles, ASettingsFileThatIsAFolderShowsTheErrorScreenThenEndsTheProgramSayingWhy) {
   for (const char* file : {"WPM", "TONE", "DELAY"}) {
     SCOPED_TRACE(file);
     RestartWith({{file, std::string(kFolderInTheWay)}});
     // Start-up fails loading the settings: the general error screen, and after a key the
-    // program starts over and meets the same folder.
+    // program starts over and meets the same folder: it ends, saying why.
     EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
     Run("key Enter");
-    EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
+    EXPECT_EQ(At(10), testing::Row("Keyfox cannot start in the folder"));
+    EXPECT_EQ(At(12), testing::Row("cannot read " + std::string(file) + ": Is a directory"));
+    EXPECT_EQ(sim->Command("key Enter"), "ended");
     ExpectFolderAsBeforeExcept({});
   }
 }
@@ -235,7 +241,7 @@ TEST_F(DamagedFiles, DamagedScoresFilesAreAnalysedAndKeepEveryByteBeforeTheNewRe
   }
 }
 
-TEST_F(DamagedFiles, AScoresFileThatIsAFolderShowsTheGeneralErrorScreenWhenATestIsRecorded) {
+TEST_F(DamagedFiles, AScoresFileThatIsAFolderIsSaidWhenATestIsRecordedThenTheGeneralErrorScreen) {
   RestartWith({{"Scores", std::string(kFolderInTheWay)}});
   ToMainMenu();
   Run("type 1");
@@ -244,8 +250,106 @@ TEST_F(DamagedFiles, AScoresFileThatIsAFolderShowsTheGeneralErrorScreenWhenATest
   Run("key Enter");
   Run("after 2 type " + State().test.group);
   Run("after 1 key F1");
+  EXPECT_EQ(At(12), testing::Row("because: Is a directory."));
+  // The analysis cannot read the folder either.
+  Run("key Enter");
   EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
   ExpectFolderAsBeforeExcept({});
+}
+
+// ---- folders that cannot be written ----
+
+// A folder that cannot be written, or a full disk: the user still trains, reads the history
+// and views the files; a test's result that cannot be stored is said in plain words, naming
+// the folder and the reason, and the test's figures follow.
+class UnwritableFolder : public DamagedFiles {
+ protected:
+  static ScoreRecord StoredRecord() {
+    return testing::ScoreRecordOf(
+        {.lesson = 1, .score = 42, .percentCorrect = 75, .secondsPerCharacter = 0.5f});
+  }
+
+  // The program as a user has used it (settings, `tests` recorded tests), started again on
+  // the folder as `makeUnwritable` leaves it.
+  void StartOnUsedFolder(int tests, const std::function<void()>& makeUnwritable) {
+    std::string scores;
+    for (int n = 0; n < tests; ++n) scores += testing::RecordBytes(StoredRecord());
+    storedTests = tests;
+    RestartWith({{"Scores", scores}});
+    Restart(makeUnwritable);
+  }
+
+  void KeysUntilShown(std::string_view text) {
+    for (int pause = 0; pause < 100 && !Shows(text); ++pause) Run("key Enter");
+    EXPECT_TRUE(Shows(text));
+  }
+
+  // Lesson 1, one group answered, F1: the result cannot be stored.
+  void RecordATestThatCannotBeStored(const std::string& reason) {
+    ToMainMenu();
+    Run("type 1");
+    Run("type 1");
+    Run("type 01");
+    Run("key Enter");
+    Run("after 2 type " + State().test.group);
+    ::testing::internal::CaptureStderr();
+    Run("after 1 key F1");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string folderName = std::filesystem::current_path().string();
+    EXPECT_EQ(At(10), testing::Row("The result of this test could not be stored in the folder"));
+    EXPECT_EQ(At(11), testing::Row(folderName));
+    EXPECT_EQ(At(12), testing::Row("because: " + reason + "."));
+    EXPECT_FALSE(Shows(kGeneralErrorTitle));
+    EXPECT_NE(errors.find("keyfox: cannot store the test's result in " + folderName),
+              std::string::npos)
+        << errors;
+    // The test's own figures, with the runs stored before.
+    Run("key Enter");
+    KeysUntilShown("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN");
+    const std::string runs =
+        std::to_string(storedTests) + (storedTests == 1 ? " TIME " : " TIMES ");
+    EXPECT_TRUE(Shows("LESSON 1 RAN " + runs)) << "the records stored before, and no more";
+    Run("key Enter");
+    EXPECT_EQ(Nav(), "MAIN");
+  }
+
+  // F2 lists the stored record and its averages; then the documentation is shown.
+  void ReadTheHistoryAndAFile() {
+    Run("key F2");
+    EXPECT_TRUE(Shows(kScoreColumnHeader));
+    EXPECT_TRUE(Shows(ScoreLine(StoredRecord())));
+    Run("key Enter");
+    KeysUntilShown("Your average score for all levels is 42 ");
+    Run("key Enter");
+    EXPECT_EQ(Nav(), "MAIN");
+    Run("type 5 ; type 1");
+    EXPECT_TRUE(Shows("Morse code trainer - User's guide"));
+  }
+
+  int storedTests = 0;
+};
+
+TEST_F(UnwritableFolder, AReadOnlyFolderStillTrainsListsAndViewsAndSaysWhyAResultIsNotStored) {
+  std::unique_ptr<testing::ReadOnlyFolder> readOnly;
+  StartOnUsedFolder(1, [&] {
+    readOnly = std::make_unique<testing::ReadOnlyFolder>(folder.Path());
+  });
+  if (!readOnly->Ready()) GTEST_SKIP() << "cannot make a folder read-only here";
+  EXPECT_EQ(sim->Command("mode"), "graphics");  // the title screen, not an error screen
+  RecordATestThatCannotBeStored(std::strerror(::geteuid() == 0 ? EROFS : EACCES));
+  ReadTheHistoryAndAFile();
+  ExpectFolderAsBeforeExcept({});
+}
+
+TEST_F(UnwritableFolder, AFullDiskSaysWhyAResultIsNotStoredAndKeepsTheScoresWhole) {
+  std::unique_ptr<testing::FullDiskFolder> full;
+  // 512 records fill 9 pages of 4 kB exactly: the next one needs room the disk has not got
+  // (a record that fits in the last page's slack would still be stored).
+  StartOnUsedFolder(512, [&] { full = std::make_unique<testing::FullDiskFolder>(folder.Path()); });
+  if (!full->Ready()) GTEST_SKIP() << "cannot mount a small disk here (root only)";
+  RecordATestThatCannotBeStored(std::strerror(ENOSPC));
+  EXPECT_EQ(folder.Read("Scores"), before.at("Scores"));
+  ReadTheHistoryAndAFile();
 }
 
 // ---- the closing text ----

@@ -83,12 +83,12 @@ wait_for_screen() {
   wait_for_picture "$what" "$WORK/$name-sim.ppm" "$row" "$col" "$@"
 }
 
-# close_program PID ERRORS: ends the program PID as closing its window does (SDL turns the
-# termination signal into the same quit event); fails, showing the file ERRORS, unless it
-# ends within 3 s with status 0.
+# close_program PID ERRORS [SIGNAL]: ends the program PID as closing its window does (SDL
+# turns the termination signal into the same quit event; the hang-up of a session ending is
+# taken alike); fails, showing the file ERRORS, unless it ends within 3 s with status 0.
 close_program() {
-  local pid=$1 errors=$2 status=0
-  kill -TERM "$pid"
+  local pid=$1 errors=$2 signal=${3:-TERM} status=0
+  kill -"$signal" "$pid"
   for _ in $(seq 30); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

@@ -16,9 +16,14 @@ The key mix is data (ANY_SCREEN, SCREENS below): a new screen needs no code here
 are answered through their "ENTER CHOICE (A TO B)" prompt, its key prompts through "PRESS ANY
 KEY", and every key can come on every screen anyway.
 
+With --copies N, N programs run at once in the same folder, as a user may start Keyfox twice,
+and each command goes to one of them at random: the scores file must stay whole records
+whichever of them records or erases, and none may fail to store a result.
+
 A failing seed prints the reason and writes the command list that replays it; --replay FILE
 runs such a list again with the same checks. Lines "# restart" in it start the program
-again in the same folder (the previous run had ended).
+again in the same folder (the previous run had ended); lines "# copy K" send the commands
+that follow to the K-th program.
 
   keyfox_monkey.py --sim build/keyfox-sim --data data --seed 1 --seconds 60
   keyfox_monkey.py --sim build/keyfox-sim --data data --replay monkey-failure-seed-1.txt
@@ -42,10 +47,13 @@ SCREEN_ROWS, SCREEN_COLS = 25, 80
 # Tones and printout are kept by the runner until read: read them now and then.
 DRAIN_EVERY = 25
 RESTART = "# restart"
+COPY = "# copy "
 
-# What fails a run when keyfox-sim writes it on standard error: a sanitizer's report, and
-# error 51, an exception the program did not expect.
-REPORT = re.compile(r"Sanitizer|runtime error:|keyfox: error 51:")
+# What fails a run when keyfox-sim writes it on standard error: a sanitizer's report, error
+# 51 (an exception the program did not expect), and, in the monkey's folder where everything
+# can be written, a result that could not be stored or a start-up that failed for good.
+REPORT = re.compile(r"Sanitizer|runtime error:|keyfox: error 51:"
+                    r"|cannot store the test's result|cannot start in")
 
 RECORD_SIZE = 72
 SETTINGS_RANGES = {"WPM": (5, 50), "TONE": (400, 5000), "DELAY": (1, 50)}
@@ -345,8 +353,9 @@ def check_files(folder):
 # ---- a run ----------------------------------------------------------------------------
 
 class Monkey:
-    def __init__(self, sim, data, work):
+    def __init__(self, sim, data, work, copies=1):
         self.sim = sim
+        self.copies = copies
         self.work = work
         self.folder = os.path.join(work, "folder")
         os.makedirs(self.folder)
@@ -355,22 +364,44 @@ class Monkey:
         self.commands = []
         self.keys = 0
         self.runs = 0
-        self.runner = None
+        self.runners = []
+        self.screens = []
+        self.current = 0  # the program the next command goes to
         self.screen = ""
 
+    @property
+    def runner(self):
+        return self.runners[self.current] if self.runners else None
+
     def start(self):
-        if self.runner is not None:
-            self.runner.close()
+        if self.runners:
+            self.close_runners()
             check_files(self.folder)
             self.commands.append(RESTART)
-        self.runner = Runner(self.sim, self.folder, self.work)
+        self.runners = [Runner(self.sim, self.folder, self.work) for _ in range(self.copies)]
+        self.screens = [""] * self.copies
         self.runs += 1
-        self.look()
+        for number in reversed(range(self.copies)):
+            self.current = number
+            self.look()
+
+    def switch_to(self, number):
+        """The next commands go to the program of that number (from 0)."""
+        if number != self.current:
+            self.commands.append(f"{COPY}{number + 1}")
+            self.current = number
+            self.screen = self.screens[number]
+
+    def close_runners(self):
+        runners, self.runners = self.runners, []
+        for runner in runners:
+            runner.close()
 
     def look(self):
         rows = self.runner.command("screen", multiline=True)
         check_screen(rows)
         self.screen = "\n".join(rows)
+        self.screens[self.current] = self.screen
 
     def send(self, command):
         """One input command and the checks after it; False when the program has ended."""
@@ -387,14 +418,13 @@ class Monkey:
         return answer == "ok"
 
     def finish(self):
-        if self.runner is not None:
-            self.runner.close()
-            self.runner = None
+        self.close_runners()
         check_files(self.folder)
 
     def abandon(self):
-        """Ends the runner after a failure; returns what it wrote on standard error."""
-        return self.runner.kill() if self.runner is not None else ""
+        """Ends the runners after a failure; returns what they wrote on standard error."""
+        runners, self.runners = self.runners, []
+        return "".join(runner.kill() for runner in runners)
 
 
 def run_seed(monkey, seed, seconds):
@@ -402,6 +432,8 @@ def run_seed(monkey, seed, seconds):
     monkey.start()
     end = time.monotonic() + seconds
     while time.monotonic() < end:
+        if monkey.copies > 1:
+            monkey.switch_to(rng.randrange(monkey.copies))
         if not monkey.send(choose(rng, mix_for(monkey.screen), monkey.screen)):
             monkey.start()
     monkey.finish()
@@ -412,6 +444,8 @@ def replay(monkey, commands):
     for command in commands:
         if command == RESTART:
             monkey.start()
+        elif command.startswith(COPY):
+            monkey.switch_to(int(command[len(COPY):]) - 1)
         elif command and not command.startswith("#"):
             monkey.send(command)
     monkey.finish()
@@ -425,10 +459,13 @@ def main():
     parser.add_argument("--seconds", type=float, default=60, help="how long to run the seed")
     parser.add_argument("--replay", help="a command list written by a failing seed")
     parser.add_argument("--failures", default=".", help="where a failing seed's command list goes")
+    parser.add_argument("--copies", type=int, default=1,
+                        help="programs running at once in the folder")
     options = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="keyfox-monkey-")
-    monkey = Monkey(os.path.abspath(options.sim), os.path.abspath(options.data), work)
+    monkey = Monkey(os.path.abspath(options.sim), os.path.abspath(options.data), work,
+                    options.copies)
     started = time.monotonic()
     what = f"replay of {options.replay}" if options.replay else f"seed {options.seed}"
     try:

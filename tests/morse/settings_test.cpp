@@ -14,6 +14,7 @@
 #include "app/sim_session.h"
 #include "shell/base/keyfox.h"
 #include "support/bytes.h"
+#include "support/folder_limits.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -186,14 +187,46 @@ TEST_F(SettingsFiles, WritingIntoAFolderIsARunTimeError) {
   EXPECT_THROW(WriteSetting(k, StoredSetting::kTone), RunTimeError);
 }
 
-TEST_F(SettingsFiles, AReadOnlyFolderIsARunTimeError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into read-only folders";
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  try {
+TEST_F(SettingsFiles, AReadOnlyFolderIsOnlyReadAndFailsOnlyWhereADefaultMustBeWritten) {
+  folder.Write("DELAY", Bytes({0x31, 0x00}));
+  folder.Write("WPM", Bytes({0x0A, 0x00}));
+  folder.Write("TONE", Bytes({0xF4, 0x01}));
+  {
+    const testing::ReadOnlyFolder readOnly(folder.Path());
+    if (!readOnly.Ready()) GTEST_SKIP() << "cannot make a folder read-only here";
+    // Values in range: read, nothing written, nothing fails.
     LoadSettings(k);
-    FAIL() << "creating DELAY in a read-only folder must fail";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.code(), error_code::kPermissionDenied);
+    EXPECT_EQ(k.settings.spaceMultiplier, 49);
+    EXPECT_EQ(k.settings.speed, 10);
+    EXPECT_EQ(k.settings.tone, 500);
+  }
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string contents;
+    bool missing;  // the file is not there at all
+  };
+  const Case cases[] = {
+      {"a value out of range", "WPM", Bytes({0x32, 0x00}), false},
+      {"a missing file", "TONE", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Write("WPM", Bytes({0x0A, 0x00}));
+    folder.Write("TONE", Bytes({0xF4, 0x01}));
+    if (c.missing) {
+      std::filesystem::remove(folder.Path() / c.file);
+    } else {
+      folder.Write(c.file, c.contents);
+    }
+    const testing::ReadOnlyFolder readOnly(folder.Path());
+    try {
+      LoadSettings(k);
+      ADD_FAILURE() << "writing the default into a read-only folder must fail";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.code(), error_code::kPermissionDenied);
+      EXPECT_NE(std::string(error.what()).find(c.file), std::string::npos) << error.what();
+    }
   }
 }
 
@@ -205,15 +238,34 @@ TEST(SettingsFilesInTheProgram, AFolderNamedToneShowsTheErrorScreenAndTheProgram
   SimSession session;
   ASSERT_FALSE(session.Ended());
   EXPECT_EQ(session.ScreenRows()[0].substr(0, 34), "This is Keyfox version 4.0 for DOS");
-  session.Command("key Enter");  // starts over: the same failure again
-  EXPECT_FALSE(session.Ended());
-  EXPECT_EQ(session.ScreenRows()[0].substr(0, 34), "This is Keyfox version 4.0 for DOS");
 
   std::filesystem::remove(folder.Path() / "TONE");
   session.Command("key Enter");
   EXPECT_FALSE(session.Ended());
   EXPECT_EQ(session.Command("mode"), "graphics");  // the title screen
   EXPECT_EQ(folder.Read("TONE"), Bytes({0x4C, 0x04}));
+}
+
+// The same failure at the next start-up would come back after every key: the program
+// ends instead, saying in plain words, on the screen and on standard error, what is wrong.
+TEST(SettingsFilesInTheProgram, TheSameStartUpFailureTwiceInARowEndsTheProgramSayingWhy) {
+  TestFolder folder;
+  std::filesystem::create_directory(folder.Path() / "TONE");
+  SimSession session;
+  EXPECT_EQ(session.ScreenRows()[0].substr(0, 34), "This is Keyfox version 4.0 for DOS");
+  ::testing::internal::CaptureStderr();
+  session.Command("key Enter");
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(session.Ended());
+  const auto rows = session.ScreenRows();
+  EXPECT_EQ(rows[9], testing::Row("Keyfox cannot start in the folder"));
+  EXPECT_EQ(rows[10], testing::Row(std::filesystem::current_path().string()));
+  EXPECT_EQ(rows[11], testing::Row("cannot read TONE: Is a directory"));
+  EXPECT_EQ(rows[13], testing::Row("Press any key to exit."));
+  const std::string said = "keyfox: cannot start in " + folder.Path().string();
+  EXPECT_NE(errors.find(said + ": cannot read TONE: Is a directory"), std::string::npos) << errors;
+  session.Command("key Enter");
+  EXPECT_TRUE(session.Ended());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/errors.h"
+#include "support/folder_limits.h"
 #include "support/test_folder.h"
 
 namespace keyfox {
@@ -66,11 +67,18 @@ TEST(Files, FailuresCarryThePcErrorCodes) {
   EXPECT_EQ(ErrorCodeOf([] { ReadTextLines("tone"); }), 75);
 }
 
-TEST(Files, AReadOnlyFolderIsAPermissionFailure) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
+TEST(Files, AReadOnlyFolderIsAPermissionFailureForWritingOnly) {
   TestFolder folder(TestFolder::Data::kNone);
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  folder.Write("WPM", "\x14");
+  const testing::ReadOnlyFolder readOnly(folder.Path());
+  if (!readOnly.Ready()) GTEST_SKIP() << "cannot make a folder read-only here";
   EXPECT_EQ(ErrorCodeOf([] { RecordFile file("DELAY"); }), 70);
+  EXPECT_EQ(ErrorCodeOf([] { RecordFile file("WPM"); }), 70);
+  const RecordFile file("wpm", FileAccess::kReadOnly);
+  std::array<std::uint8_t, 2> bytes{};
+  EXPECT_EQ(file.ReadAt(0, bytes), 1u);
+  EXPECT_EQ(bytes[0], 0x14);
+  EXPECT_EQ(ErrorCodeOf([] { RecordFile missing("DELAY", FileAccess::kReadOnly); }), 53);
 }
 
 TEST(Files, AFolderThatCannotBeSearchedIsAPermissionFailureNotAMissingFile) {

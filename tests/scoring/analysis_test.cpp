@@ -53,8 +53,7 @@ class Analysis : public ::testing::Test {
   Rows Snapshot() const { return testing::ScreenRows(k.screen); }
 
   void Seed(const std::vector<ScoreRecord>& records) {
-    RecordFile file(kScoresFileName);
-    for (const auto& record : records) WriteNextScoreRecord(file, record);
+    for (const auto& record : records) ScoresFileAppend().Write(record);
   }
 
   // What EndTest does once the test is over.

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -386,7 +388,7 @@ TEST_F(CopyTestRun, MoreThan36DifferentMissesAreAllTallied) {
   EXPECT_NE(shown.find("Q 1 TIME"), std::string::npos);
 }
 
-TEST_F(CopyTestRun, ARecordThatCannotBeWrittenGoesToTheErrorScreenAndKeepsEarlierRecords) {
+TEST_F(CopyTestRun, ARecordThatCannotBeWrittenIsSaidInPlainWordsAndKeepsEarlierRecords) {
   RecordFile(kScoresFileName).WriteAt(0, EncodeScoreRecord(ScoreRecord{}));
   const std::string before = folder.Read("Scores");
   StartLesson(1, 5);
@@ -397,10 +399,19 @@ TEST_F(CopyTestRun, ARecordThatCannotBeWrittenGoesToTheErrorScreenAndKeepsEarlie
     Run("after 2 key F1");
   }
   EXPECT_EQ(folder.Read("Scores"), before);
-  EXPECT_EQ(At(1), Row("This is Keyfox version 4.0 for DOS"));
-  // After a key the program starts over.
+  EXPECT_EQ(At(10), Row("The result of this test could not be stored in the folder"));
+  EXPECT_EQ(At(11), Row(folder.Path().string()));
+  // A record written short is a full disk.
+  EXPECT_EQ(At(12), Row("because: " + std::string(std::strerror(ENOSPC)) + "."));
+  // After a key the program goes on: the test's figures (after the pause that ends the
+  // listing of the earlier record), then the main menu.
   Run("key Enter");
-  EXPECT_EQ(sim->Command("mode"), "graphics");
+  EXPECT_NE(At(1).find("********** CODE COPY ANALYSIS **********"), std::string::npos) << At(1);
+  Run("key Enter");
+  EXPECT_NE(At(25).find("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"), std::string::npos)
+      << At(25);
+  Run("key Enter");
+  EXPECT_EQ(Nav(), "MAIN");
 }
 
 // ---- driven directly ----

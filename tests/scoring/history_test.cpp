@@ -41,8 +41,7 @@ class PastScores : public testing::ProgramTest {
   void Start(const std::vector<ScoreRecord>& records = {}) {
     Restart([&] {
       if (records.empty()) return;
-      RecordFile file(kScoresFileName);
-      for (const auto& record : records) WriteNextScoreRecord(file, record);
+      for (const auto& record : records) ScoresFileAppend().Write(record);
     });
     ToMainMenu();
   }
@@ -190,11 +189,8 @@ TEST_F(PastScores, ADamagedFileIsListedWithoutCrashingAndStaysAsItWas) {
   nonsense.date = std::string("\0\xFF\x01" "abcde", 8);
   ScoreRecord infinite = Record(-3, std::numeric_limits<std::int32_t>::max());
   infinite.secondsPerCharacter = std::numeric_limits<float>::infinity();
-  {
-    RecordFile file(kScoresFileName);
-    WriteNextScoreRecord(file, nonsense);
-    WriteNextScoreRecord(file, infinite);
-  }
+  ScoresFileAppend().Write(nonsense);
+  ScoresFileAppend().Write(infinite);
   // An odd tail shorter than a record.
   folder.Write("Scores", ScoresBytes() + std::string(7, '\x05'));
   const std::string before = ScoresBytes();

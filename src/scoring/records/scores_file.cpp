@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/little_endian.h"
 #include "platform/number_format.h"
@@ -43,6 +44,17 @@ std::string FormatDigits(double value, int decimals) {
   std::snprintf(digits.data(), digits.size(), "%.0f", value);
   digits.pop_back();
   return digits;
+}
+
+// A missing scores file is created, empty, when it is first read. Where the folder cannot
+// be written (read-only, full) it stays missing: there are simply no scores to read.
+void CreateEmptyScoresFileIfAllowed() {
+  try {
+    const RecordFile created(kScoresFileName);
+  } catch (const RunTimeError& error) {
+    const int code = error.code();
+    if (code != error_code::kPermissionDenied && code != error_code::kDiskFull) throw;
+  }
 }
 
 }  // namespace
@@ -99,7 +111,11 @@ void DecodeScoreRecords(std::span<const std::uint8_t> block, const std::function
 }
 
 void ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit) {
-  const RecordFile file(kScoresFileName);
+  if (!FindFile(kScoresFileName)) {
+    CreateEmptyScoresFileIfAllowed();
+    return;
+  }
+  const RecordFile file(kScoresFileName, FileAccess::kReadOnly);
   // The whole records; a shorter tail is never read as one.
   const auto count = static_cast<std::uint64_t>(ScoreRecordCount(file.Length()));
   constexpr std::uint64_t kBlockRecords = kRecordsPerRead;
@@ -120,9 +136,25 @@ std::vector<ScoreRecord> ReadScoreRecords() {
   return records;
 }
 
-void WriteNextScoreRecord(RecordFile& file, const ScoreRecord& record) {
-  const ScoreRecordBytes bytes = EncodeScoreRecord(record);
-  file.WriteAt(AppendOffset(file.Length()), bytes);
+ScoresFileAppend::ScoresFileAppend() {
+  for (;;) {
+    file_ = std::make_unique<RecordFile>(kScoresFileName);
+    file_->Lock();
+    if (file_->StillNamed()) break;
+  }
+  offset_ = AppendOffset(file_->Length());
+}
+
+ScoresFileAppend::~ScoresFileAppend() = default;
+
+void ScoresFileAppend::Write(const ScoreRecord& record) {
+  file_->WriteAt(offset_, EncodeScoreRecord(record));
+}
+
+void EraseScoresFile() {
+  RecordFile file(kScoresFileName, FileAccess::kReadOnly);
+  file.Lock();
+  DeleteFile(kScoresFileName);
 }
 
 std::string FormatNumber(double value, std::string_view format) {

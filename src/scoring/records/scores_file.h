@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,16 +70,40 @@ std::uint64_t AppendOffset(std::uint64_t fileLength);
 // Calls the visitor with every whole record of the scores file, one at a time in file order,
 // reading a block of records at once: memory stays the same whatever the file's size. The
 // record count is taken when the file is opened; the file is created, empty, when it is
-// missing, and stays open until the visit ends, so the visitor may wait for keys (a jump out
-// of it closes the file). A file that shrinks meanwhile ends the visit at its new end.
-// Failures go to the error screens as run-time errors.
+// missing (in a folder that cannot be written it is not, and there is nothing to visit),
+// and stays open, for reading only, until the visit ends, so the visitor may wait for keys
+// (a jump out of it closes the file). A file that shrinks meanwhile ends the visit at its
+// new end. Failures go to the error screens as run-time errors.
 void ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit);
 
 // Every whole record of the scores file, in file order, all in memory at once.
 std::vector<ScoreRecord> ReadScoreRecords();
 
-// Writes the record at the append position of the open scores file, in one write.
-void WriteNextScoreRecord(RecordFile& file, const ScoreRecord& record);
+// The scores file opened for one append. It is locked first, so another Keyfox in the same
+// folder that appends or erases waits until this record is written; then the place of the
+// next record is taken from the file's length as it is now. A file that another Keyfox
+// erased while this one waited is opened again (created anew), so the record never goes
+// to a deleted file.
+class ScoresFileAppend {
+ public:
+  ScoresFileAppend();
+  ~ScoresFileAppend();
+  ScoresFileAppend(const ScoresFileAppend&) = delete;
+  ScoresFileAppend& operator=(const ScoresFileAppend&) = delete;
+
+  // Where the record goes: AppendOffset of the length found under the lock.
+  std::uint64_t Offset() const { return offset_; }
+  // Writes the record there in one write; the lock is kept until the object goes.
+  void Write(const ScoreRecord& record);
+
+ private:
+  std::unique_ptr<RecordFile> file_;
+  std::uint64_t offset_ = 0;
+};
+
+// Deletes the scores file under its lock, so that a record being appended by another
+// Keyfox is written first. Code 53 when there is no scores file.
+void EraseScoresFile();
 
 // A number in one of the score formats: "#" a digit position, "." the decimal point.
 // Right-aligned, rounded to the decimals shown, a 0 before the point below 1; a value that

@@ -129,13 +129,30 @@ bool WritePage(const fs::path& path, const std::string& page, std::ostream& err)
   return true;
 }
 
-// The page must not take the scores file's place: neither the file itself (under any of its
-// names) nor a new file in the work folder that the program would take for it.
-bool WouldBeScoresFile(const fs::path& target, const fs::path& workFolder, const std::optional<fs::path>& scoresPath) {
+// Whether the target is the existing file of that name in the work folder (by any of its
+// names or links); a folder that cannot be searched has none.
+bool IsExistingFile(const fs::path& target, const fs::path& workFolder, std::string_view name) {
   std::error_code error;
-  if (scoresPath && fs::equivalent(target, *scoresPath, error)) return true;
+  try {
+    const auto existing = FindFileIn(workFolder, name);
+    return existing && fs::equivalent(target, workFolder / *existing, error);
+  } catch (const RunTimeError&) {
+    return false;
+  }
+}
+
+// The kept file the page would take the place of, if any: the file itself (under any of
+// its names) or a new file in the work folder that the program would take for it.
+std::optional<std::string_view> KeptFileAt(const fs::path& target, const fs::path& workFolder,
+                                           std::span<const std::string_view> keptFiles) {
+  std::error_code error;
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  return IsNameOf(target.filename().string(), kScoresFileName) && fs::equivalent(folder, workFolder, error);
+  const bool inWorkFolder = fs::equivalent(folder, workFolder, error);
+  for (const std::string_view name : keptFiles) {
+    if (inWorkFolder && IsNameOf(target.filename().string(), name)) return name;
+    if (IsExistingFile(target, workFolder, name)) return name;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -220,12 +237,10 @@ ScoresReport ReadScoresReport(const std::optional<fs::path>& scoresFile) {
 }
 
 int RunScoresReport(const fs::path& workFolder, std::optional<std::string> outputArgument, std::ostream& out,
-                    std::ostream& err) {
+                    std::ostream& err, std::span<const std::string_view> keptFiles) {
   ScoresReport report;
-  std::optional<fs::path> scoresPath;
   try {
-    scoresPath = FindScoresFile(workFolder);
-    report = ReadScoresReport(scoresPath);
+    report = ReadScoresReport(FindScoresFile(workFolder));
   } catch (const RunTimeError& error) {
     err << "keyfox: cannot read the scores file in " << workFolder.string() << ": " << error.what() << '\n';
     return 1;
@@ -241,8 +256,10 @@ int RunScoresReport(const fs::path& workFolder, std::optional<std::string> outpu
     return 0;
   }
   const fs::path target = outputArgument ? fs::path(*outputArgument) : workFolder / kDefaultReportName;
-  if (WouldBeScoresFile(target, workFolder, scoresPath)) {
-    err << "keyfox: will not write the report over the scores file " << target.string() << '\n';
+  if (const auto kept = KeptFileAt(target, workFolder, keptFiles)) {
+    const bool scores = IsNameOf(*kept, kScoresFileName);
+    err << "keyfox: will not write the report over "
+        << (scores ? "the scores file " : "Keyfox's own file ") << target.string() << '\n';
     return 1;
   }
   if (!WritePage(target, page, err)) return 1;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -138,8 +139,10 @@ ScoresReport ReadScoresReport(const std::optional<std::filesystem::path>& scores
 // The command: reads the scores file of the work folder and writes the page to the output
 // argument's path ("-" standard output; none: keyfox-report.html in the work folder), then
 // prints the path it wrote. Returns the exit status: 0 when the page was written, 1 with a
-// one-line message on err when the scores file cannot be read or the page not written.
+// one-line message on err when the scores file cannot be read or the page not written. The
+// page never takes the place of one of the kept files (names as the program resolves them).
 int RunScoresReport(const std::filesystem::path& workFolder, std::optional<std::string> outputArgument,
-                    std::ostream& out, std::ostream& err);
+                    std::ostream& out, std::ostream& err,
+                    std::span<const std::string_view> keptFiles);
 
 }  // namespace keyfox

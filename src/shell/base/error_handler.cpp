@@ -1,5 +1,7 @@
 #include "shell/base/error_handler.h"
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/errors.h"
@@ -99,6 +101,31 @@ Target HandleFatalError(Keyfox& k, int code) {
     case error_code::kFileNotFound: return MissingFilesScreen(k);
     default: return GeneralErrorScreen(k);
   }
+}
+
+}  // namespace keyfox
+
+namespace keyfox {
+
+std::string FailureReason(const RunTimeError& error) {
+  return error.systemError() != 0 ? std::strerror(error.systemError()) : error.what();
+}
+
+std::string WorkFolderName() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string("(the current folder)") : folder.string();
+}
+
+void ShowPlainFailure(Keyfox& k, std::span<const std::string> lines, std::string_view prompt) {
+  CommonFirstSteps(k);
+  FunctionKeysOff(k);
+  k.screen.Cls();
+  k.screen.Locate(10, 1);
+  for (const std::string& line : lines) k.screen.PrintLine(line);
+  k.screen.NewLine();
+  k.screen.Print(prompt);
+  WaitForKey(k);
 }
 
 }  // namespace keyfox

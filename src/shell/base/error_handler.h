@@ -2,6 +2,10 @@
 // The one error handler: a screen chosen by the error code, then the interrupted work
 // goes on (printer codes), the program starts over, or it ends (missing files).
 
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "shell/base/jumps.h"
 
 namespace keyfox {
@@ -12,8 +16,25 @@ struct Keyfox;
 // flag) and returns, so that the printing goes on with its next line.
 void HandlePrinterError(Keyfox& k, int code);
 
+class RunTimeError;
+
 // For every other code: shows its screen, waits for a key and says where the program
 // goes next: start-up again, or its end.
 Target HandleFatalError(Keyfox& k, int code);
+
+}  // namespace keyfox
+
+namespace keyfox {
+
+// What went wrong in the system's own words (its strerror text) when the system said so,
+// otherwise the failure's own description.
+std::string FailureReason(const RunTimeError& error);
+
+// The folder Keyfox works in, as the user knows it (its full path).
+std::string WorkFolderName();
+
+// A failure said in plain words, for the failures the error screens would only hide: light
+// grey on black, the lines from row 10, then the prompt with the cursor after it, and a key.
+void ShowPlainFailure(Keyfox& k, std::span<const std::string> lines, std::string_view prompt);
 
 }  // namespace keyfox

@@ -48,6 +48,7 @@ struct Keyfox {
 
   // Error handling and the file viewer.
   bool abortPrinting = false;  // the user answered a printer message with Esc
+  bool startingUp = true;      // from the start-up until the main menu first waits for a choice
   std::string fileToView;
 
   // Morse engine.

@@ -75,6 +75,7 @@ void PaintMainMenu(Keyfox& k) {
 
 Target StartUp(Keyfox& k) {
   k.versionText = std::string(kVersionText);
+  k.startingUp = true;
   FunctionKeysOff(k);
   k.keyboard.clear();
   InitMorseEngine(k);
@@ -98,6 +99,7 @@ Target MainMenuEntry(Keyfox& k) {
   SetDefaultScreen(k);
   LoadHelpLines(k);
   EnterState(k, NavState::kMain);
+  k.startingUp = false;
   // A choice whose screen the program does not have comes back to a fresh main menu.
   if (const ScreenEntry* screen = MainMenuScreen(k, ReadMainMenuChoice(k)); screen && screen->run) screen->run(k);
   return Target::kMainMenu;

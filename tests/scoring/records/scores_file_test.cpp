@@ -5,9 +5,14 @@
 #include "scoring/records/scores_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,6 +23,7 @@
 #include "scoring/file_size_limit.h"
 #include "scoring/score.h"
 #include "shell/base/keyfox.h"
+#include "support/folder_limits.h"
 #include "support/score_records.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
@@ -113,10 +119,7 @@ TEST(ScoresFilePlaces, AppendOffsets) {
 
 class ScoresFileOnDisk : public ::testing::Test {
  protected:
-  void Append(const ScoreRecord& record) {
-    RecordFile file(kScoresFileName);
-    WriteNextScoreRecord(file, record);
-  }
+  void Append(const ScoreRecord& record) { ScoresFileAppend().Write(record); }
   std::string Scores() const { return folder.Read("Scores"); }
 
   TestFolder folder{TestFolder::Data::kNone};
@@ -219,6 +222,119 @@ TEST_F(ScoresFileOnDisk, AFailedAppendIsARunTimeErrorAndLeavesEarlierRecordsInta
 TEST_F(ScoresFileOnDisk, AScoresNameThatIsAFolderIsARunTimeError) {
   std::filesystem::create_directory(folder.Path() / "Scores");
   EXPECT_THROW(ReadScoreRecords(), RunTimeError);
+}
+
+TEST_F(ScoresFileOnDisk, AFolderThatCannotBeWrittenIsStillRead) {
+  folder.Write("Scores", RecordBytes(RecordWithScore(5, 1)) + RecordBytes(RecordWithScore(6, 2)));
+  {
+    const testing::ReadOnlyFolder readOnly(folder.Path());
+    if (!readOnly.Ready()) GTEST_SKIP() << "cannot make a folder read-only here";
+    const auto records = ReadScoreRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].score, 2);
+    EXPECT_THROW(Append(RecordWithScore(5, 3)), RunTimeError);
+  }
+  std::filesystem::remove(folder.Path() / "Scores");
+  const testing::ReadOnlyFolder readOnly(folder.Path());
+  // Without a scores file, and no way to create one, there are simply no scores.
+  EXPECT_TRUE(ReadScoreRecords().empty());
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Scores"));
+}
+
+// ---- two Keyfoxes in one folder ----
+
+// Runs the work in a process of its own (another Keyfox in the same folder); its exit
+// status is 0 when the work ended without an exception.
+pid_t InAnotherProcess(const std::function<void()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Another Keyfox shares no open file with this one (a shared one would share its lock).
+    ::close_range(3, ~0U, 0);
+    int status = 0;
+    try {
+      work();
+    } catch (...) {
+      status = 1;
+    }
+    ::_exit(status);
+  }
+  return child;
+}
+
+// Whether the process waits for a file lock: /proc/locks lists its request after "->".
+bool WaitsForALock(pid_t process) {
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    const auto arrow = line.find("->");
+    if (arrow == std::string::npos) continue;
+    std::istringstream fields(line.substr(arrow + 2));
+    std::string kind, advisory, access;
+    pid_t waiting = 0;
+    fields >> kind >> advisory >> access >> waiting;
+    if (waiting == process) return true;
+  }
+  return false;
+}
+
+// Waits until the process waits for a lock (true) or has ended without waiting (false).
+bool ComesToWaitForTheLock(pid_t process) {
+  for (int tries = 0; tries < 20'000; ++tries) {
+    if (WaitsForALock(process)) return true;
+    if (::waitpid(process, nullptr, WNOHANG) == process) return false;
+    ::usleep(500);
+  }
+  return false;
+}
+
+int ExitStatusOf(pid_t process) {
+  int status = 0;
+  if (::waitpid(process, &status, 0) != process || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(ScoresFileOnDisk, ARecordAppendedWhileAnotherKeyfoxHoldsItsPlaceGoesAfterItsRecord) {
+  Append(RecordWithScore(5, 1));
+  pid_t other = 0;
+  {
+    // This Keyfox has locked the file and taken its place, and is about to write.
+    ScoresFileAppend held;
+    other = InAnotherProcess([] { ScoresFileAppend().Write(RecordWithScore(5, 3)); });
+    ASSERT_TRUE(ComesToWaitForTheLock(other)) << "the other Keyfox did not wait for the lock";
+    held.Write(RecordWithScore(5, 2));
+  }
+  EXPECT_EQ(ExitStatusOf(other), 0);
+  EXPECT_EQ(Scores(), RecordBytes(RecordWithScore(5, 1)) + RecordBytes(RecordWithScore(5, 2)) +
+                          RecordBytes(RecordWithScore(5, 3)));
+}
+
+TEST_F(ScoresFileOnDisk, ARecordAppendedWhileAnotherKeyfoxErasesGoesToAFreshFile) {
+  Append(RecordWithScore(5, 1));
+  pid_t other = 0;
+  {
+    // The other Keyfox erases: the file locked, then deleted. This one has opened the old
+    // file by then and waits for its lock.
+    RecordFile erasing(kScoresFileName, FileAccess::kReadOnly);
+    erasing.Lock();
+    other = InAnotherProcess([] { ScoresFileAppend().Write(RecordWithScore(5, 2)); });
+    ASSERT_TRUE(ComesToWaitForTheLock(other)) << "the appending Keyfox did not wait for the lock";
+    DeleteFile(kScoresFileName);
+  }
+  EXPECT_EQ(ExitStatusOf(other), 0);
+  EXPECT_EQ(Scores(), RecordBytes(RecordWithScore(5, 2)));
+}
+
+TEST_F(ScoresFileOnDisk, AnEraseWaitsForTheRecordBeingAppended) {
+  Append(RecordWithScore(5, 1));
+  pid_t other = 0;
+  {
+    ScoresFileAppend held;
+    other = InAnotherProcess([] { EraseScoresFile(); });
+    ASSERT_TRUE(ComesToWaitForTheLock(other)) << "the erase did not wait for the lock";
+    held.Write(RecordWithScore(5, 2));
+    EXPECT_EQ(Scores().size(), 2 * kScoreRecordSize);
+  }
+  EXPECT_EQ(ExitStatusOf(other), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Scores"));
 }
 
 TEST(NumberFormats, RightAlignedAndRoundedToTheDecimalsShown) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/work_folder.h"
 #include "scoring/records/lesson_names.h"
 #include "scoring/records/scores_file.h"
 #include "scoring/records/scores_report_html.h"
@@ -365,7 +366,7 @@ class ScoresReportCommand : public ::testing::Test {
   int Run(std::optional<std::string> output = std::nullopt) {
     out.str("");
     err.str("");
-    return RunScoresReport(folder.Path(), std::move(output), out, err);
+    return RunScoresReport(folder.Path(), std::move(output), out, err, kKeptFiles);
   }
   TestFolder folder{TestFolder::Data::kNone};
   std::ostringstream out;
@@ -421,6 +422,38 @@ TEST_F(ScoresReportCommand, NeverWritesOverTheScoresFile) {
   EXPECT_EQ(Run((folder.Path() / "Scores").string()), 1);
   EXPECT_NE(err.str().find("will not write the report over the scores file"), std::string::npos);
   EXPECT_EQ(folder.Read("Scores"), bytes);
+}
+
+TEST_F(ScoresReportCommand, NeverWritesOverAnyFileKeyfoxKeeps) {
+  struct Target {
+    const char* stored;  // the file as it stands in the folder; nullptr: none yet
+    const char* named;   // the output argument, in the work folder
+  };
+  const Target targets[] = {
+      {"WPM", "WPM"},           {"TONE", "tone."},        {"DELAY", "Delay"},
+      {"Keyfox.doc", "KEYFOX.DOC"}, {"Keyfox.tbl", "keyfox.tbl"}, {"Keyfox.hlp", "Keyfox.hlp"},
+      {"KEYFOX.ASP", "Keyfox.asp"}, {nullptr, "wpm"},          {nullptr, "KEYFOX.HLP."},
+  };
+  for (const Target& t : targets) {
+    SCOPED_TRACE(t.named);
+    if (t.stored != nullptr) folder.Write(t.stored, "kept bytes");
+    EXPECT_EQ(Run((folder.Path() / t.named).string()), 1);
+    const std::string said = err.str();
+    EXPECT_NE(said.find("will not write the report over Keyfox's own file"), std::string::npos)
+        << said;
+    if (t.stored != nullptr) {
+      EXPECT_EQ(folder.Read(t.stored), "kept bytes");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(folder.Path() / t.named));
+    }
+  }
+  // A link elsewhere to a kept file is the file itself.
+  const TestFolder elsewhere{TestFolder::Data::kNone};
+  std::filesystem::create_symlink(folder.Path() / "WPM", elsewhere.Path() / "page.html");
+  EXPECT_EQ(Run((elsewhere.Path() / "page.html").string()), 1);
+  EXPECT_EQ(folder.Read("WPM"), "kept bytes");
+  // Another name beside them is written as asked.
+  EXPECT_EQ(Run((folder.Path() / "WPM.html").string()), 0) << err.str();
 }
 
 TEST_F(ScoresReportCommand, AScoresFileThatIsAFolderFailsWithOneLine) {
