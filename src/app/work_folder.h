@@ -17,8 +17,10 @@
 
 namespace keyfox {
 
-inline constexpr std::array<std::string_view, 4> kDataFiles{kDocumentationFile, kMorseTableFile, kHelpFile,
-                                                            kClosingFile};
+// The data files, the one list of them: the program, its tests and the scripts' checks
+// read it from here (the data folder of the source tree holds exactly these).
+inline constexpr std::array<std::string_view, 4> kDataFiles{kDocumentationFile, kMorseTableFile,
+                                                            kHelpFile, kClosingFile};
 
 // Whether the folder holds all four data files, their names matched without regard to
 // case as the program matches them. A folder that cannot be read holds none.

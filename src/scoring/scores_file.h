@@ -85,11 +85,6 @@ void WriteNextScoreRecord(RecordFile& file, const ScoreRecord& record);
 // returns the record as written.
 ScoreRecord AppendScore(Keyfox& k);
 
-// A number in one of the score formats: "#" a digit position, "." the decimal point.
-// Right-aligned, rounded to the decimals shown, a 0 before the point below 1; a value that
-// needs more positions than the format has is printed in full after a "%".
-std::string FormatNumber(double value, std::string_view format);
-
 // The 75-character line of one record, as the listings print it.
 std::string ScoreLine(const ScoreRecord& record);
 // Prints the record's line at the cursor, ending with a line end.

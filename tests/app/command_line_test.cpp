@@ -86,6 +86,9 @@ TEST(CommandLineTest, HelpNamesEveryOptionTheFolderAndTheSilentStartInLinesThatF
                                         "XDG_DATA_HOME", "/keyfox", "SDL_AUDIODRIVER=dummy keyfox"}) {
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   }
+  for (const std::string_view file : kDataFiles) {
+    EXPECT_NE(help.find(file), std::string::npos) << file;
+  }
   EXPECT_TRUE(help.ends_with('\n'));
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
@@ -162,7 +165,7 @@ TEST(CommandLineTest, TheReportComesFromTheUsersFolderAndGoesWhereTheUserStarted
   const testing::TestFolder home(testing::TestFolder::Data::kNone);
   const std::filesystem::path usersFolder = home.Path() / ".local/share/keyfox";
   std::filesystem::create_directories(usersFolder);
-  for (const auto file : testing::kDataFiles) {
+  for (const auto file : kDataFiles) {
     std::filesystem::copy_file(std::filesystem::path(KEYFOX_DATA_DIR) / file, usersFolder / file);
   }
   std::ofstream(usersFolder / "SCORES", std::ios::binary) << OneScoreRecord();

@@ -14,6 +14,7 @@
 #include "app/sim_session.h"
 #include "shell/base/keyfox.h"
 #include "support/bytes.h"
+#include "support/expected_screens.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -204,10 +205,10 @@ TEST(SettingsFilesInTheProgram, AFolderNamedToneShowsTheErrorScreenAndTheProgram
   std::filesystem::create_directory(folder.Path() / "TONE");
   SimSession session;
   ASSERT_FALSE(session.Ended());
-  EXPECT_EQ(session.ScreenRows()[0].substr(0, 34), "This is Keyfox version 4.0 for DOS");
+  EXPECT_EQ(session.ScreenRows()[0], testing::Row(testing::kGeneralErrorTitle));
   session.Command("key Enter");  // starts over: the same failure again
   EXPECT_FALSE(session.Ended());
-  EXPECT_EQ(session.ScreenRows()[0].substr(0, 34), "This is Keyfox version 4.0 for DOS");
+  EXPECT_EQ(session.ScreenRows()[0], testing::Row(testing::kGeneralErrorTitle));
 
   std::filesystem::remove(folder.Path() / "TONE");
   session.Command("key Enter");
