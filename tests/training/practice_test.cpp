@@ -180,7 +180,7 @@ TEST_F(Practice, TheTypedLineEndsWhereItsRowEnds) {
   Run("type " + line + line + line);
   EXPECT_EQ(At(14), RowAt(4, (line + line + line).substr(0, 76)));
   EXPECT_EQ(At(15), Row(""));
-  EXPECT_EQ(At(16), RowAt(4, kPracticeHelpLines[0]));
+  EXPECT_EQ(At(16), testing::HelpRow(1));
   EXPECT_EQ(Cursor(), "14 80");
   Run("key Backspace");
   Run("type ?");
