@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screens/file_viewer.h"
+#include "support/line_output.h"
 #include "support/screen_text.h"
 
 namespace keyfox {
@@ -25,19 +26,9 @@ std::string Repeat(char ch, int count) { return std::string(static_cast<std::siz
 
 // Text windows on a fresh screen whose line output stands at (3, 4) in light cyan on red,
 // where every case checks it is still standing afterwards.
-class TextWindowsTest : public ::testing::Test {
+class TextWindowsTest : public testing::LineOutputTest {
  protected:
-  TextWindowsTest() {
-    screen.Color(11, 4);
-    screen.Locate(3, 4);
-  }
-
-  void ExpectLineOutputUntouched() const {
-    EXPECT_EQ(screen.CursorRow(), 3);
-    EXPECT_EQ(screen.CursorCol(), 4);
-    EXPECT_EQ(screen.CurrentForeground(), 11);
-    EXPECT_EQ(screen.CurrentBackground(), 4);
-  }
+  TextWindowsTest() : LineOutputTest(3, 4) {}
 
   // Every cell of the row from column `from` to `to` has the attribute.
   void ExpectAttribute(int row, int from, int to, std::uint8_t attr) const {
@@ -52,7 +43,6 @@ class TextWindowsTest : public ::testing::Test {
     EXPECT_EQ(screen.DisplayedCursor(), (CursorPosition{row, col}));
   }
 
-  Screen screen;
   TextWindows windows;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Expected texts kept as golden files beside this header (golden/NAME.txt), read by name:
+// Expected texts kept as golden files in tests/support/golden (NAME.txt), read by name:
 // whole screens and the blocks several screens share, one row or line a line, as the
 // user sees them.
 
@@ -16,8 +16,9 @@ namespace keyfox::testing {
 
 // The lines of golden/NAME.txt; a missing or empty file stops the test.
 inline std::vector<std::string> GoldenLines(std::string_view name) {
-  const auto path =
-      std::filesystem::path(__FILE__).parent_path() / "golden" / (std::string(name) + ".txt");
+  // Found from the data folder, which lies beside the tests in the source tree.
+  const auto path = std::filesystem::path(KEYFOX_DATA_DIR).parent_path() / "tests" / "support" /
+                    "golden" / (std::string(name) + ".txt");
   const std::string text = ReadFileBytes(path);
   if (text.empty()) throw std::runtime_error("no golden text " + path.string());
   return SplitLines(text);
