@@ -33,7 +33,8 @@ inline constexpr std::string_view kStartPrompt = "Press any key to begin";
 inline constexpr std::string_view kReturnPrompt = "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN";
 inline constexpr std::string_view kPracticeHeader = "************** PRACTICE ***************";
 inline constexpr std::string_view kTestCharactersTitle = "TEST CHARACTERS ARE:";
-inline constexpr std::string_view kPrinterOff = "Turn the printer on and press any key to continue.";
+inline constexpr std::string_view kPrinterOff =
+    "Turn the printer on and press any key to continue.";
 
 // The help line of key number `key` as its row shows it, from column 4.
 inline std::string HelpRow(int key) {
