@@ -20,6 +20,7 @@
 #include "shell/top/screen_table.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/navigation.h"
+#include "training/lessons.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int main() {
   k.settings.tone = 1100;
   k.settings.spaceMultiplier = 3;
   k.settings.display = true;
-  k.navState = NavState::kRunLesson;
+  k.navState = nav::kRunLesson;
   k.test.lessonNumber = 1;
   EnableKeysForState(k);
 

@@ -11,8 +11,10 @@ cmake --build "$repo/build" --target keyfox -j"$(nproc)"
 
 home="${XDG_DATA_HOME:-$HOME/.local/share}/keyfox"
 mkdir -p "$home"
-for file in Keyfox.doc Keyfox.tbl Keyfox.hlp Keyfox.asp; do
-  [ -e "$home/$file" ] || cp "$repo/data/$file" "$home/$file"
+# The data folder holds exactly the program's data files (a unit test keeps it so).
+for data in "$repo"/data/*; do
+  file="$(basename "$data")"
+  [ -e "$home/$file" ] || cp "$data" "$home/$file"
 done
 cd "$home"
 exec "$repo/build/keyfox"

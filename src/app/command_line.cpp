@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "app/work_folder.h"
+
 namespace keyfox {
 namespace {
 
@@ -76,10 +78,13 @@ std::string HelpText() {
     }
     text += "  " + name + help + "\n";
   }
+  text += "\nKeyfox works in the current folder when it holds its data files\n(";
+  for (const std::string_view file : kDataFiles) {
+    if (file != kDataFiles.front()) text += ", ";
+    text += file;
+  }
   text +=
-      "\n"
-      "Keyfox works in the current folder when it holds its data files (Keyfox.doc,\n"
-      "Keyfox.tbl, Keyfox.hlp, Keyfox.asp), and otherwise in\n"
+      "), and otherwise in\n"
       "${XDG_DATA_HOME:-~/.local/share}/keyfox, where it copies them the first time.\n"
       "Without a sound device Keyfox runs silently; to run it without sound anyway,\n"
       "start it as: SDL_AUDIODRIVER=dummy keyfox\n";

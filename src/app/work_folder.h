@@ -19,8 +19,10 @@
 
 namespace keyfox {
 
-inline constexpr std::array<std::string_view, 4> kDataFiles{kDocumentationFile, kMorseTableFile, kHelpFile,
-                                                            kClosingFile};
+// The data files, the one list of them: the program, its tests and the scripts' checks
+// read it from here (the data folder of the source tree holds exactly these).
+inline constexpr std::array<std::string_view, 4> kDataFiles{kDocumentationFile, kMorseTableFile,
+                                                            kHelpFile, kClosingFile};
 
 // Every file Keyfox keeps in the folder it works in: the scores, the three settings and the
 // four data files. Nothing else Keyfox writes (keyfox --report) may take their place.

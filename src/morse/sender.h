@@ -8,6 +8,11 @@ namespace keyfox {
 
 struct Keyfox;
 
+// Sends the text at the current speed, tone and space multiplier. Side effects: adds one
+// to the copy test's characters-sent count for every character of the text (blanks
+// included), raises a space multiplier below 1 to 1, sets the dit and dah lengths, and,
+// with the display on, echoes each character as its gap starts. Function keys act
+// between any two sounds.
 void SendMorse(Keyfox& k, std::string_view text);
 void SendDit(Keyfox& k);
 void SendDah(Keyfox& k);

@@ -77,4 +77,26 @@ std::string PaddedReal(double value) { return PaddedDigits(static_cast<float>(va
 
 std::string PaddedDouble(double value) { return PaddedDigits(value, 16, 'D'); }
 
+namespace {
+
+std::string FormatDigits(double value, int decimals) {
+  if (decimals > 0) return RoundedDecimals(value, decimals);
+  const int length = std::snprintf(nullptr, 0, "%.0f", value);
+  std::string digits(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(digits.data(), digits.size(), "%.0f", value);
+  digits.pop_back();
+  return digits;
+}
+
+}  // namespace
+
+std::string FormatNumber(double value, std::string_view format) {
+  const auto point = format.find('.');
+  const int decimals =
+      point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
+  const std::string digits = FormatDigits(value, decimals);
+  if (digits.size() > format.size()) return "%" + digits;
+  return std::string(format.size() - digits.size(), ' ') + digits;
+}
+
 }  // namespace keyfox

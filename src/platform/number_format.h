@@ -1,10 +1,12 @@
 #pragma once
-// How numbers appear inside printed lines, and the PC's rounding of reals to whole numbers.
+// How numbers appear inside printed lines and in the score formats, and the PC's rounding
+// of reals to whole numbers.
 
 #include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace keyfox {
 
@@ -25,6 +27,11 @@ std::string PaddedDouble(double value);
 // gives "0.18"; -0.125 gives "-0.13". At least one digit before the point; no minus sign
 // on a value that rounds to 0; NaN and infinities as "nan", "inf" and "-inf".
 std::string RoundedDecimals(double value, int decimals);
+
+// A number in one of the score formats: "#" a digit position, "." the decimal point.
+// Right-aligned, rounded to the decimals shown, a 0 before the point below 1; a value that
+// needs more positions than the format has is printed in full after a "%".
+std::string FormatNumber(double value, std::string_view format);
 
 template <std::integral T>
 std::string PaddedNumber(T value) {

@@ -46,6 +46,7 @@ void ShowRunsAndAverages(Screen& screen, int lesson, const LessonTotals& totals)
 
 void ShowHighScore(Screen& screen, int lesson, const LessonTotals& totals) {
   const std::string number = PaddedNumber(lesson);
+  // Required text, spelling included ("CONGRADULATIONS").
   PrintItems(screen, {"CONGRADULATIONS, YOU HAVE A NEW HIGH SCORE FOR LESSON", number, "!"});
   screen.NewLine();
   PrintItems(screen, {"YOUR OLD HI SCORE FOR LESSON", number, "WAS", PaddedNumber(totals.previousHighScore)});
@@ -56,6 +57,7 @@ void ShowHighScore(Screen& screen, int lesson, const LessonTotals& totals) {
 
 void ShowMissedCharacters(Screen& screen, const CopyTestState& test) {
   if (test.missed.empty()) {
+    // Required text, spelling included.
     screen.PrintLine("CONGRADULATIONS, YOU GOT THEM ALL CORRECT!");
     return;
   }

@@ -165,6 +165,8 @@ bool ScoreGroup(Keyfox& k) {
   CopyTestState& test = k.test;
   const bool right = test.answer == test.group;
   ++(right ? test.right : test.wrong);
+  // Required behaviour: exactly 100, not 100 or more. A count that jumps past 100 (a long
+  // word) leaves the test running until F1.
   if (test.charactersSent == kCountThatEndsTheTest) EndTest(k);
   if (!right) TallyMisses(test);
   return right;

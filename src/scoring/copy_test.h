@@ -18,11 +18,12 @@ struct Keyfox;
 [[noreturn]] void RunWordTest(Keyfox& k);
 
 // The start prompt (once per visit from the main menu) and the score line; leaves the
-// cursor at row 13, column 4, where the typing goes.
+// cursor at row 13, column 4, where the typing goes. Side effect: the first time it waits
+// for a key, so function keys can act inside it.
 void ShowRunHeader(Keyfox& k);
 
 // The group and group size from a random entry of the chosen word list (or of all 260
-// words when the word base index is 261).
+// words when the word base index is 261). Draws from the program's random generator.
 void PickWord(Keyfox& k);
 
 // F1, and a count of exactly 100: records the test, shows the analysis and continues at

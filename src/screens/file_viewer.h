@@ -15,7 +15,8 @@ inline constexpr std::string_view kDocumentationFile = "Keyfox.doc";
 inline constexpr std::string_view kMorseTableFile = "Keyfox.tbl";
 inline constexpr std::string_view kHelpFile = "Keyfox.hlp";
 
-// The file menu's lines, written into its window one after another.
+// The file menu's lines, written into its window one after another. Required text as it
+// stands: there is no choice 2, and "thru" is the program's own word.
 inline constexpr std::array<std::string_view, 10> kFileMenuLines{
     "",
     "",

@@ -160,7 +160,8 @@ void ClearViewPage(TextWindows& windows, Screen& screen) {
   SetCursor(windows, screen, 1, 1);
 }
 
-void OpenW(TextWindows& windows, Screen& screen, SaveHandle save, int TR, int LC, int BR, int RC) {
+void OpenW(TextWindows& windows, Screen& screen, SaveHandle /*always kNone*/, int TR, int LC,
+           int BR, int RC) {
   const CellArea area = Clip(TR, LC, BR, RC);
   windows.current = (windows.current + 1) % kWindowRingSize;
   windows.ring[static_cast<std::size_t>(windows.current)] = WindowRecord{
@@ -168,13 +169,8 @@ void OpenW(TextWindows& windows, Screen& screen, SaveHandle save, int TR, int LC
       .BR = static_cast<std::int16_t>(area.bottom),
       .LC = static_cast<std::int16_t>(area.left),
       .TR = static_cast<std::int16_t>(area.top),
-      .saveHandle = save,
       .Attr = windows.attribute,
       .Border = static_cast<std::uint16_t>(windows.borderStyle),
-      .Page = 0,
-      .planeMask = 15,
-      .lcAsPassed = static_cast<std::uint8_t>(LC),
-      .trAsPassed = static_cast<std::uint8_t>(TR),
   };
   PaintWindow(screen, area, BorderSetOf(windows, windows.borderStyle), windows.attribute);
 }

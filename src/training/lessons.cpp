@@ -9,7 +9,7 @@
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/screen_helpers.h"
-#include "training/procedure_signals.h"
+#include "training/special_signals.h"
 
 namespace keyfox {
 namespace {
@@ -39,13 +39,13 @@ KeySet LessonKeys(const Keyfox& k) {
 const Lesson& LessonByNumber(int number) { return kLessons.at(static_cast<std::size_t>(number - 1)); }
 
 void LessonSelection(Keyfox& k) {
-  EnterState(k, NavState::kSelectLesson);
+  EnterState(k, nav::kSelectLesson);
   // F6 on the third page turned the page over to 0.
   if (k.training.lessonPage == 0) JumpTo(Target::kMainMenu);
   const int position = GetMenuChoice(k, kLessonsPerPage);
   const int lesson = position + kLessonsPerPage * (k.training.lessonPage - 1);
   k.test.lessonNumber = lesson;
-  EnterState(k, NavState::kRunLesson);
+  EnterState(k, nav::kRunLesson);
   if (lesson == kSpecialSignalsLesson) RunSpecialSignals(k);
   const std::string characterSet(LessonByNumber(lesson).characterSet);
   ShowTestCharacters(k, characterSet);

@@ -9,6 +9,11 @@ namespace keyfox {
 
 struct Keyfox;
 
+namespace nav {
+inline constexpr NavState kSelectLesson{"SelectLesson"};
+inline constexpr NavState kRunLesson{"RunLesson"};
+}  // namespace nav
+
 inline constexpr int kLessonsPerPage = 9;
 inline constexpr int kLessonPages = 3;
 

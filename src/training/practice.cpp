@@ -72,9 +72,9 @@ void PaintPracticeScreen(Keyfox& k) {
 }
 
 void PracticeSelection(Keyfox& k) {
-  EnterState(k, NavState::kSelectPractice);
+  EnterState(k, nav::kSelectPractice);
   k.training.practiceChoice = GetMenuChoice(k, 2);
-  EnterState(k, NavState::kRunPractice);
+  EnterState(k, nav::kRunPractice);
   if (k.training.practiceChoice == kSendModePractice) RunSendMode(k);
   // Recorded under 27 plus the number of practice characters.
   k.test.practiceTest = true;

@@ -11,6 +11,11 @@ namespace keyfox {
 
 struct Keyfox;
 
+namespace nav {
+inline constexpr NavState kSelectPractice{"SelectPractice"};
+inline constexpr NavState kRunPractice{"RunPractice"};
+}  // namespace nav
+
 inline constexpr int kSendModePractice = 1;
 
 // No practice character can be one of these (the asterisk stands in it twice); with the

@@ -44,9 +44,9 @@ constexpr std::array kRedrawBlanks{
 constexpr bool IsLeftArrow(const Key& key) { return key.IsExtended() && key.scan == scan::kLeft; }
 
 void ShowSendModeScreen(Keyfox& k) {
-  if (k.navState == NavState::kRunPractice && k.training.practiceChoice == kSendModePractice) return;
+  if (k.navState == nav::kRunPractice && k.training.practiceChoice == kSendModePractice) return;
   k.training.practiceChoice = kSendModePractice;
-  EnterState(k, NavState::kRunPractice);
+  EnterState(k, nav::kRunPractice);
 }
 
 void ShowInstructions(Keyfox& k) {

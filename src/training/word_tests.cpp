@@ -78,7 +78,7 @@ void PaintWordTestScreen(Keyfox& k) {
 }
 
 void WordTestMenu(Keyfox& k) {
-  EnterState(k, NavState::kSelectWords);
+  EnterState(k, nav::kSelectWords);
   // F6 on the third page turns it over to the main menu, which starts again at page 1.
   int& page = k.training.wordPage;
   if (++page > kWordPages) JumpTo(Target::kMainMenu);
@@ -89,7 +89,7 @@ void WordTestMenu(Keyfox& k) {
   test.lessonNumber = WordLessonNumber(page, choice);
   test.listLength = kWordsPerList;
   test.characterSet = ListText(test);
-  EnterState(k, NavState::kRunWords);
+  EnterState(k, nav::kRunWords);
   RunWordTest(k);
 }
 

@@ -9,6 +9,11 @@ namespace keyfox {
 
 struct Keyfox;
 
+namespace nav {
+inline constexpr NavState kSelectWords{"SelectWords"};
+inline constexpr NavState kRunWords{"RunWords"};
+}  // namespace nav
+
 // Main-menu choice 3 and F6 on the word-test menu: shows the next page of word lists (the
 // main-menu entry after the third) and runs the word test chosen on it. Never returns.
 [[noreturn]] void WordTestMenu(Keyfox& k);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/work_folder.h"
+
 namespace keyfox {
 namespace {
 
@@ -80,6 +82,9 @@ TEST(CommandLineTest, HelpNamesEveryOptionTheFolderAndTheSilentStartInLinesThatF
   for (const std::string_view needed : {"Usage: keyfox", "--help", "--version", "--report [FILE]", "keyfox-report.html",
                                         "XDG_DATA_HOME", "/keyfox", "SDL_AUDIODRIVER=dummy keyfox"}) {
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
+  }
+  for (const std::string_view file : kDataFiles) {
+    EXPECT_NE(help.find(file), std::string::npos) << file;
   }
   EXPECT_TRUE(help.ends_with('\n'));
   std::istringstream lines(help);

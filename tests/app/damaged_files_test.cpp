@@ -33,11 +33,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::kGeneralErrorTitle;
 using testing::RowAt;
 using testing::SettingRecord;
 
 constexpr std::string_view kFolderInTheWay = "<folder>";
-constexpr std::string_view kGeneralErrorTitle = "This is Keyfox version 4.0 for DOS";
 
 std::string RandomBytes(std::size_t size, std::uint32_t seed) {
   std::mt19937 random(seed);
@@ -56,7 +56,7 @@ class DamagedFiles : public testing::ProgramTest {
       // A folder as the program leaves it, with the damage put in.
       for (const auto& entry : fs::directory_iterator(folder.Path())) {
         const std::string name = entry.path().filename().string();
-        if (std::ranges::find(testing::kDataFiles, name) == testing::kDataFiles.end()) fs::remove_all(entry.path());
+        if (std::ranges::find(kDataFiles, name) == kDataFiles.end()) fs::remove_all(entry.path());
       }
       std::map<std::string, std::string> files{
           {"WPM", SettingRecord(20)}, {"TONE", SettingRecord(1100)}, {"DELAY", SettingRecord(3)}};
@@ -219,8 +219,8 @@ TEST_F(DamagedFiles, DamagedScoresFilesAreAnalysedAndKeepEveryByteBeforeTheNewRe
     Run("after 2 type " + group);
     Run("after 1 key F1");
     // The listing pauses every 21 lines; then the test's own figures.
-    for (int pause = 0; pause < 1000 && !Shows("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"); ++pause) Run("key Enter");
-    ASSERT_TRUE(Shows("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"));
+    for (int pause = 0; pause < 1000 && !Shows(testing::kReturnPrompt); ++pause) Run("key Enter");
+    ASSERT_TRUE(Shows(testing::kReturnPrompt));
 
     // The earlier bytes stay; the record goes where the append rule puts it.
     const std::string after = folder.Read("Scores");

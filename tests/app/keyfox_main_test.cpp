@@ -81,7 +81,7 @@ TEST(DesktopProgramTest, TheReportComesFromTheUsersFolderAndGoesWhereTheUserStar
   const testing::TestFolder home(testing::TestFolder::Data::kNone);
   const std::filesystem::path usersFolder = home.Path() / ".local/share/keyfox";
   std::filesystem::create_directories(usersFolder);
-  for (const auto file : testing::kDataFiles) {
+  for (const auto file : kDataFiles) {
     std::filesystem::copy_file(std::filesystem::path(KEYFOX_DATA_DIR) / file, usersFolder / file);
   }
   std::ofstream(usersFolder / "SCORES", std::ios::binary) << OneScoreRecord();

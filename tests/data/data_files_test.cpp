@@ -24,9 +24,8 @@ namespace keyfox {
 namespace {
 
 using testing::ReadFileBytes;
+using testing::SplitLines;
 
-constexpr std::string_view kDataFiles[] = {"Keyfox.doc", "Keyfox.tbl", "Keyfox.hlp",
-                                           "Keyfox.asp"};
 constexpr std::size_t kMaxLineLength = 80;
 
 struct MorseCode {
@@ -50,15 +49,6 @@ constexpr MorseCode kMorseCodes[] = {
 
 std::filesystem::path DataFile(std::string_view name) {
   return std::filesystem::path(KEYFOX_DATA_DIR) / name;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -108,6 +98,18 @@ std::vector<TableEntry> ParseTableEntries(const std::vector<std::string>& lines)
     }
   }
   return entries;
+}
+
+// The scripts and the package take the data folder's files as the data files.
+TEST(DataFilesTest, TheDataFolderHoldsTheDataFilesAndNothingElse) {
+  std::vector<std::string> held;
+  for (const auto& entry : std::filesystem::directory_iterator(KEYFOX_DATA_DIR)) {
+    held.push_back(entry.path().filename().string());
+  }
+  std::vector<std::string> expected(kDataFiles.begin(), kDataFiles.end());
+  std::ranges::sort(held);
+  std::ranges::sort(expected);
+  EXPECT_EQ(held, expected);
 }
 
 TEST(DataFilesTest, EveryFileIsPlainAsciiOfAtMost80Columns) {

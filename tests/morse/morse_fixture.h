@@ -20,6 +20,7 @@
 #include "shell/base/keyfox.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
+#include "training/lessons.h"
 
 namespace keyfox::testing {
 
@@ -46,7 +47,7 @@ class MorseFixture : public ::testing::Test {
   MorseFixture() {
     k.screen.Color(7, 1);
     k.screen.Cls();
-    k.navState = NavState::kRunLesson;
+    k.navState = nav::kRunLesson;
     k.test.lessonNumber = 1;
     EnableKeysForState(k);
     BuildMorseTable(k.morseTable);

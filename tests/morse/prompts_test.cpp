@@ -13,6 +13,7 @@
 #include "support/bytes.h"
 #include "platform/errors.h"
 #include "shell/base/jumps.h"
+#include "shell/top/main_menu.h"
 
 namespace keyfox {
 namespace {
@@ -404,7 +405,7 @@ TEST_F(Prompts, F5DuringASettingsPromptChangesNothing) {
 }
 
 TEST_F(Prompts, PromptsAreLiveOnlyWhereTheScreenEnablesThem) {
-  k.navState = NavState::kMain;
+  k.navState = nav::kMain;
   EnableKeysForState(k);
   Open("F9", "3 0");
   EXPECT_EQ(WaitKey(k), KeyOf(FunctionKey::kF9));  // F9 came through as an ordinary key

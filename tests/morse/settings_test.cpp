@@ -15,6 +15,7 @@
 #include "shell/base/keyfox.h"
 #include "support/bytes.h"
 #include "support/folder_limits.h"
+#include "support/expected_screens.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -237,7 +238,7 @@ TEST(SettingsFilesInTheProgram, AFolderNamedToneShowsTheErrorScreenAndTheProgram
   std::filesystem::create_directory(folder.Path() / "TONE");
   SimSession session;
   ASSERT_FALSE(session.Ended());
-  EXPECT_EQ(session.ScreenRows()[0].substr(0, 34), "This is Keyfox version 4.0 for DOS");
+  EXPECT_EQ(session.ScreenRows()[0], testing::Row(testing::kGeneralErrorTitle));
 
   std::filesystem::remove(folder.Path() / "TONE");
   session.Command("key Enter");
@@ -252,7 +253,7 @@ TEST(SettingsFilesInTheProgram, TheSameStartUpFailureTwiceInARowEndsTheProgramSa
   TestFolder folder;
   std::filesystem::create_directory(folder.Path() / "TONE");
   SimSession session;
-  EXPECT_EQ(session.ScreenRows()[0].substr(0, 34), "This is Keyfox version 4.0 for DOS");
+  EXPECT_EQ(session.ScreenRows()[0], testing::Row(testing::kGeneralErrorTitle));
   ::testing::internal::CaptureStderr();
   session.Command("key Enter");
   const std::string errors = ::testing::internal::GetCapturedStderr();

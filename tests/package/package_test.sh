@@ -26,6 +26,8 @@ SIM=$(realpath "$2")
 HERE=$(dirname "$(realpath "$0")")
 REPO=$(realpath "$HERE/../..")
 TOOL="$REPO/tests/e2e/e2e_tool.py"
+# The data folder holds exactly the program's data files (a unit test keeps it so).
+mapfile -t DATA_FILES < <(cd "$REPO/data" && ls)
 
 say() { echo "package test: $*"; }
 skip() { say "SKIPPED: $*"; exit 77; }
@@ -169,7 +171,7 @@ status=0
 (cd "$WORK/moved-start" && env -i PATH=/usr/bin:/bin HOME="$WORK/moved-home" "$UNPACKED/usr/bin/keyfox") \
   >/dev/null 2>"$WORK/moved.err" || status=$?
 [[ $status -ne 0 ]] && grep -q "no display" "$WORK/moved.err" || fail "the unpacked copy without a display: status $status, $(cat "$WORK/moved.err")"
-for file in Keyfox.doc Keyfox.tbl Keyfox.hlp Keyfox.asp; do
+for file in "${DATA_FILES[@]}"; do
   cmp -s "$UNPACKED/usr/share/keyfox/$file" "$WORK/moved-home/.local/share/keyfox/$file" ||
     fail "the unpacked copy did not copy $file from its own share/keyfox"
 done
@@ -188,7 +190,7 @@ mkdir "$HOME_DIR"
 KEYFOX_PID=$!
 find_window "$KEYFOX_PID" "$WORK/keyfox.err"
 OWN="$HOME_DIR/.local/share/keyfox"
-for file in Keyfox.doc Keyfox.tbl Keyfox.hlp Keyfox.asp; do
+for file in "${DATA_FILES[@]}"; do
   cmp -s "$PREFIX/usr/share/keyfox/$file" "$OWN/$file" || fail "$file is not in $OWN as installed"
 done
 say "the data files are in $OWN: $(cd "$OWN" && echo *)"

@@ -72,5 +72,29 @@ TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour) {
   }
 }
 
+TEST(NumberFormats, RightAlignedAndRoundedToTheDecimalsShown) {
+  struct Case {
+    double value;
+    const char* format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {5, "###", "  5"},          {85, "###.#", " 85.0"},       {100, "###.#", "100.0"},
+      {57, "######", "    57"},   {0.5, "##.##", " 0.50"},      {85.333, "###.##", " 85.33"},
+      {0.5, "#.##", "0.50"},      {0.175f, "#.##", "0.18"},     {0.0, "#.##", "0.00"},
+      {-5, "###", " -5"},         {99.96, "###.#", "100.0"},    {1.0 / 3.0, "##.##", " 0.33"},
+      // Rounded as the decimal form reads, halves away from zero.
+      {0.125f, "##.##", " 0.13"},  {0.175f, "##.##", " 0.18"},  {85.125f, "###.##", " 85.13"},
+      {85.125f, "###.#", " 85.1"}, {99.995f, "###.##", "100.00"}, {99.995f, "##.##", "%100.00"},
+      {99.995f, "#.##", "%100.00"}, {-0.125f, "#.##", "%-0.13"},
+      // Too wide for the format: printed in full after a "%".
+      {1000, "###", "%1000"},     {1234567, "######", "%1234567"}, {12.5, "#.##", "%12.50"},
+      {999.96, "###.#", "%1000.0"}, {-100, "###", "%-100"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatNumber(c.value, c.format), c.text) << c.value << " " << c.format;
+  }
+}
+
 }  // namespace
 }  // namespace keyfox

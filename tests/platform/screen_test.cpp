@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/line_output.h"
 #include "support/screen_text.h"
 
 namespace keyfox {
@@ -195,20 +196,14 @@ TEST(Screen, PaletteDefaultsToTheEgaColoursAndResets) {
 // --- cell output ---
 
 // Line output stands at (5, 10) in light cyan on red; each case then writes cells.
-class CellOutput : public ::testing::Test {
+class CellOutput : public testing::LineOutputTest {
  protected:
-  void SetUp() override {
-    screen.Color(11, 4);
-    screen.Locate(5, 10);
-  }
+  CellOutput() : LineOutputTest(5, 10) {}
+  // Cell output moves no cursor, the one displayed included.
   void ExpectLineOutputUntouched() const {
-    EXPECT_EQ(screen.CursorRow(), 5);
-    EXPECT_EQ(screen.CursorCol(), 10);
-    EXPECT_EQ(screen.CurrentForeground(), 11);
-    EXPECT_EQ(screen.CurrentBackground(), 4);
+    LineOutputTest::ExpectLineOutputUntouched();
     EXPECT_EQ(screen.DisplayedCursor(), (CursorPosition{5, 10}));
   }
-  Screen screen;
 };
 
 TEST_F(CellOutput, WritesCellsWithTheirOwnAttributeAndLeavesTheLineOutputAlone) {

@@ -20,6 +20,7 @@
 #include "shell/base/keyfox.h"
 #include "support/score_records.h"
 #include "support/scoring_example.h"
+#include "support/expected_screens.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 
@@ -85,7 +86,7 @@ TEST_F(Analysis, FirstTestOfALessonShowsTheWholeScreen) {
   EXPECT_EQ(pauses[0], expected);
 
   expected[5] = Row("LESSON 5 RAN 1 TIME WITH 57 AVERAGE SCORE WITH  75.00% AVERAGE CORRECT.");
-  expected[6] = Row("CONGRADULATIONS, YOU HAVE A NEW HIGH SCORE FOR LESSON 5 !");
+  expected[6] = Row(testing::NewHighScoreLine(5));
   expected[7] = Row("YOUR OLD HI SCORE FOR LESSON 5 WAS 0 ");
   expected[8] = Row("YOUR NEW HI SCORE FOR LESSON 5 IS 57 ");
   expected[9] = Row("YOU MISSED THE FOLLOWING CHARACTERS:  QZ");
@@ -93,7 +94,7 @@ TEST_F(Analysis, FirstTestOfALessonShowsTheWholeScreen) {
   expected[11] = Row("YOU HAVE 75 % CORRECT ANSWERS AT 20 WORDS PER MINUTE");
   expected[12] = Row("SCORE ( BASED ON LEVEL OF DIFFICULTY ) = 57 ");
   expected[13] = Row("AVERAGE RESPONSE TIME PER CHARACTER = 0.18 SECONDS");
-  expected[24] = RowAt(19, "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN");
+  expected[24] = RowAt(19, testing::kReturnPrompt);
   EXPECT_EQ(pauses[1], expected);
   // The whole screen is the output area again.
   EXPECT_EQ(k.screen.ScrollTop(), 1);
@@ -116,7 +117,7 @@ TEST_F(Analysis, AScoreEqualToTheBestIsANewHighScoreOverTheOneBeforeIt) {
   EXPECT_EQ(At(last, 5), Row("  5   03-01-96     09:30      85.0      20       40     0.50              "));
   // Runs 4; (40 + 57 + 30 + 57) / 4 = 46; (85 x 3 + 75) / 4 = 82.5 percent.
   EXPECT_EQ(At(last, 9), Row("LESSON 5 RAN 4 TIMES WITH 46 AVERAGE SCORE WITH  82.50% AVERAGE CORRECT."));
-  EXPECT_EQ(At(last, 10), Row("CONGRADULATIONS, YOU HAVE A NEW HIGH SCORE FOR LESSON 5 !"));
+  EXPECT_EQ(At(last, 10), Row(testing::NewHighScoreLine(5)));
   EXPECT_EQ(At(last, 11), Row("YOUR OLD HI SCORE FOR LESSON 5 WAS 40 "));
   EXPECT_EQ(At(last, 12), Row("YOUR NEW HI SCORE FOR LESSON 5 IS 57 "));
 }
@@ -133,7 +134,7 @@ TEST_F(Analysis, NoMissesCongratulates) {
   k.test.missed.clear();
   k.test.missTally.clear();
   RecordAndAnalyse();
-  EXPECT_EQ(At(pauses.back(), 10), Row("CONGRADULATIONS, YOU GOT THEM ALL CORRECT!"));
+  EXPECT_EQ(At(pauses.back(), 10), Row(testing::kAllCorrect));
   EXPECT_EQ(At(pauses.back(), 11), Row("YOU HAVE 75 % CORRECT ANSWERS AT 20 WORDS PER MINUTE"));
 }
 

@@ -31,7 +31,9 @@
 #include "support/program_test.h"
 #include "support/sound.h"
 #include "support/test_folder.h"
+#include "training/lessons.h"
 #include "training/training_session.h"
+#include "training/word_tests.h"
 
 namespace keyfox {
 namespace {
@@ -64,7 +66,7 @@ class CopyTestRun : public testing::TrainingSession {
 
 TEST_F(CopyTestRun, StartPromptThenTheFirstGroupIsSent) {
   StartLesson(3, 5, false);
-  EXPECT_EQ(At(12), Overlay(RowAt(4, "Press any key to begin"), 65, "TONE  1100 "));
+  EXPECT_EQ(At(12), Overlay(RowAt(4, testing::kStartPrompt), 65, "TONE  1100 "));
   EXPECT_TRUE(sim->Host().TakeSounds().empty());
   EXPECT_TRUE(Group().empty());
   Run("key Enter");
@@ -109,13 +111,13 @@ TEST_F(CopyTestRun, TenRightGroupsOfTenReachExactly100AndRecordTheTest) {
   EXPECT_EQ(At(5), Row(ScoreLine(record)));
   Run("key Enter");
   EXPECT_EQ(At(6), Row("LESSON 1 RAN 1 TIME WITH 476 AVERAGE SCORE WITH 100.00% AVERAGE CORRECT."));
-  EXPECT_EQ(At(10), Row("CONGRADULATIONS, YOU GOT THEM ALL CORRECT!"));
+  EXPECT_EQ(At(10), Row(testing::kAllCorrect));
   EXPECT_EQ(At(13), Row("AVERAGE RESPONSE TIME PER CHARACTER = 0.07 SECONDS"));
-  EXPECT_EQ(At(25), RowAt(19, "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"));
+  EXPECT_EQ(At(25), RowAt(19, testing::kReturnPrompt));
   // Function keys are off on the analysis: F12 is just a key.
   Run("key F12");
   EXPECT_EQ(Nav(), "MAIN");
-  EXPECT_EQ(At(8), RowAt(4, "1. LESSONS"));
+  EXPECT_EQ(Rows(), testing::MainMenuRows());
 
   // The next lesson of this visit asks for a key before it starts again.
   Run("type 1");
@@ -233,7 +235,7 @@ TEST_F(CopyTestRun, F1BeforeAnyGroupIsScoredRecordsNothing) {
   Run("after 3 key F1");
   EXPECT_EQ(Nav(), "MAIN");
   EXPECT_TRUE(Records().empty());
-  EXPECT_EQ(At(8), RowAt(4, "1. LESSONS"));
+  EXPECT_EQ(Rows(), testing::MainMenuRows());
 }
 
 TEST_F(CopyTestRun, F1AfterAWrongGroupRecordsItWithItsMisses) {
@@ -248,7 +250,7 @@ TEST_F(CopyTestRun, F1AfterAWrongGroupRecordsItWithItsMisses) {
   ASSERT_EQ(group, "HEESH");
   EXPECT_EQ(records[0].missed, "HES     ");
   Run("key Enter");
-  EXPECT_EQ(At(7), Row("CONGRADULATIONS, YOU HAVE A NEW HIGH SCORE FOR LESSON 1 !"));
+  EXPECT_EQ(At(7), Row(testing::NewHighScoreLine(1)));
   EXPECT_EQ(At(10), Row("YOU MISSED THE FOLLOWING CHARACTERS:  HES"));
 }
 
@@ -459,7 +461,7 @@ TEST_F(DirectCopyTest, WordModeSendsItsEntriesWithoutCheckingTheLastDrawnCharact
   k.test.lastDrawn = "5";  // left by an earlier character test, not in this text
   k.test.startPromptShown = true;
   k.test.lessonNumber = 27;
-  k.navState = NavState::kRunWords;
+  k.navState = nav::kRunWords;
   EnableKeysForState(k);
   PickWord(k);
 
@@ -496,7 +498,7 @@ TEST_F(DirectCopyTest, WordModeSendsItsEntriesWithoutCheckingTheLastDrawnCharact
 TEST_F(DirectCopyTest, AnEmptyCharacterSetNeverDrawsNorLoops) {
   k.test.characterSet.clear();
   k.test.lessonNumber = 1;
-  k.navState = NavState::kRunLesson;
+  k.navState = nav::kRunLesson;
   EnableKeysForState(k);
   // The test asks for practice characters (F7's entry) before it starts and again before
   // it draws; lines of rejected characters leave the set empty both times. Between the

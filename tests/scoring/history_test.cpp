@@ -14,19 +14,20 @@
 
 #include "platform/files.h"
 #include "scoring/records/scores_file.h"
+#include "shell/top/main_menu.h"
 #include "support/program_test.h"
 #include "support/score_records.h"
 
 namespace keyfox {
 namespace {
 
+using testing::kReturnPrompt;
 using testing::Row;
 using testing::RowAt;
 using testing::RowList;
 
 constexpr std::string_view kTitle = "************************ PAST TEST SCORES ***********************";
 constexpr std::string_view kScrollPrompt = "Press any key to scroll screen";
-constexpr std::string_view kReturnPrompt = "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN";
 constexpr std::string_view kQuestion = "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )? ";
 
 ScoreRecord Record(std::int16_t lesson, std::int32_t score, std::int16_t percent = 80, std::int16_t wpm = 20) {
@@ -46,7 +47,7 @@ class PastScores : public testing::ProgramTest {
     ToMainMenu();
   }
   bool OnMainMenu() const {
-    return State().navState == NavState::kMain && At(15) == RowAt(4, "8. QUIT             ENTER CHOICE (1 TO 8)");
+    return State().navState == nav::kMain && Rows() == testing::MainMenuRows();
   }
   std::string ScoresBytes() const { return folder.Read("Scores"); }
   bool ScoresExist() const { return std::filesystem::exists(folder.Path() / "Scores"); }

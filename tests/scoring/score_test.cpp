@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "shell/base/keyfox.h"
+#include "support/score_records.h"
 #include "support/scoring_example.h"
 
 namespace keyfox {
@@ -104,17 +105,7 @@ class ComputeScoreFromState : public ::testing::Test {
 };
 
 TEST_F(ComputeScoreFromState, FillsEveryFieldOfTheRecord) {
-  const ScoreRecord record = ComputeScore(k);
-  EXPECT_EQ(record.lesson, 5);
-  EXPECT_EQ(record.date, "03-07-96");
-  EXPECT_EQ(record.time, "14:05");
-  EXPECT_EQ(record.percentCorrect, 75);
-  EXPECT_EQ(record.tone, 1100);
-  EXPECT_EQ(record.wpm, 20);
-  EXPECT_EQ(record.spaceMultiplier, 3);
-  EXPECT_EQ(record.score, 57);
-  EXPECT_EQ(record.secondsPerCharacter, 0.175f);
-  EXPECT_EQ(record.missed, "QZ      ");
+  testing::ExpectRecordOf(ComputeScore(k), {.percentCorrect = 75, .secondsPerCharacter = 0.175f});
 }
 
 TEST_F(ComputeScoreFromState, DateAndTimeComeFromTheClockWhenTheRecordIsFilled) {

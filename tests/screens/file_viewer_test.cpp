@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "screens/file_viewer.h"
+#include "support/golden.h"
 #include "support/program_test.h"
 #include "support/screen_text.h"
 
 namespace keyfox {
 namespace {
 
+using testing::kPrinterOff;
 using testing::Overlay;
 using testing::Row;
 using testing::RowAt;
@@ -24,7 +26,6 @@ constexpr std::string_view kKeysRow =
     "     <PgDn> <PgUp> <Arrows> = Scroll     <P> = Print File    <Esc> = Exit";
 constexpr std::string_view kPrinterPrompt =
     "Make sure printer is turned on and has paper (press enter when ready).";
-constexpr std::string_view kPrinterOff = "Turn the printer on and press any key to continue.";
 constexpr std::string_view kNoPaper = "Printer is out of paper - add paper and press any key to continue.";
 
 std::string LineText(int number) { return "line " + std::to_string(number); }
@@ -85,22 +86,13 @@ class FileViewer : public testing::ProgramTest {
 // ---- the file menu and the text view, as drawn ----
 
 std::vector<std::string> FileMenuRows() {
-  constexpr std::array<std::string_view, 10> kMenu{"",
-                                                   "",
-                                                   "   Select File to View and/or print",
-                                                   "",
-                                                   " 1. Documentation file Keyfox.doc",
-                                                   "",
-                                                   " 3. Morse Code Table (Keyfox.tbl)",
-                                                   " 4. Help screen (Keyfox.hlp)",
-                                                   "",
-                                                   "                Select 1 thru 4 "};
+  const std::vector<std::string> menu = testing::GoldenLines("file_menu");
   // Everything not covered by the dialog shows the shade, the shadow included (drawn with
   // the shade frame, black on black).
   std::vector<std::string> rows(25, std::string(80, kShade));
   rows[6] = Overlay(rows[6], 18, "\xC9" + std::string(43, '\xCD') + "\xBB");
-  for (std::size_t i = 0; i < kMenu.size(); ++i) {
-    std::string inside(kMenu[i]);
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    std::string inside(menu[i]);
     inside.resize(43, ' ');
     rows[7 + i] = Overlay(rows[7 + i], 18, "\xBA" + inside + "\xBA");
   }
@@ -407,7 +399,7 @@ TEST_F(FileViewer, OtherPrinterFailuresShowTheGeneralErrorScreen) {
   ViewHelp(NumberedLines(10));
   Run("type p");
   Run("key Enter");
-  EXPECT_EQ(At(1), Row("This is Keyfox version 4.0 for DOS"));
+  EXPECT_EQ(At(1), Row(testing::kGeneralErrorTitle));
   EXPECT_TRUE(Host().TakePrintout().empty());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screens/file_viewer.h"
+#include "support/line_output.h"
 #include "support/screen_text.h"
 
 namespace keyfox {
@@ -25,19 +26,9 @@ std::string Repeat(char ch, int count) { return std::string(static_cast<std::siz
 
 // Text windows on a fresh screen whose line output stands at (3, 4) in light cyan on red,
 // where every case checks it is still standing afterwards.
-class TextWindowsTest : public ::testing::Test {
+class TextWindowsTest : public testing::LineOutputTest {
  protected:
-  TextWindowsTest() {
-    screen.Color(11, 4);
-    screen.Locate(3, 4);
-  }
-
-  void ExpectLineOutputUntouched() const {
-    EXPECT_EQ(screen.CursorRow(), 3);
-    EXPECT_EQ(screen.CursorCol(), 4);
-    EXPECT_EQ(screen.CurrentForeground(), 11);
-    EXPECT_EQ(screen.CurrentBackground(), 4);
-  }
+  TextWindowsTest() : LineOutputTest(3, 4) {}
 
   // Every cell of the row from column `from` to `to` has the attribute.
   void ExpectAttribute(int row, int from, int to, std::uint8_t attr) const {
@@ -52,7 +43,6 @@ class TextWindowsTest : public ::testing::Test {
     EXPECT_EQ(screen.DisplayedCursor(), (CursorPosition{row, col}));
   }
 
-  Screen screen;
   TextWindows windows;
 };
 
@@ -60,19 +50,18 @@ TEST_F(TextWindowsTest, StartsGreenOnBlackDoubleFramedWithTenFullScreenRecords) 
   EXPECT_EQ(windows.attribute, 2);
   EXPECT_EQ(windows.borderStyle, 2);
   EXPECT_EQ(BorderSetOf(windows, 4), (BorderSet{'*', '*', '*', '*', ' ', '*', '*', '*', '*'}));
-  EXPECT_EQ(windows.current, 0);
-  for (const WindowRecord& record : windows.ring) {
-    EXPECT_EQ(record.TR, 1);
-    EXPECT_EQ(record.LC, 1);
-    EXPECT_EQ(record.BR, 25);
-    EXPECT_EQ(record.RC, 80);
-    EXPECT_EQ(record.Attr, 2);
-    EXPECT_EQ(record.Border, 2);
-    EXPECT_EQ(record.saveHandle, SaveHandle::kNone);
+  // Every record of the ring is the whole screen with a double frame: printing after
+  // closing round the ring lands inside that frame, in green on black. Until it is first
+  // set, the cursor reads as (1, 1).
+  for (int closed = 0; closed < kWindowRingSize; ++closed) {
+    Screen fresh;
+    TextWindows ring;
+    for (int n = 0; n < closed; ++n) CloseLastW(ring);
+    PrintW(ring, fresh, "x");
+    EXPECT_EQ(RowText(fresh, 2), RowAt(2, "x")) << closed << " closed";
+    EXPECT_EQ(fresh.At(2, 2).attr, 0x02) << closed << " closed";
+    EXPECT_EQ(RowText(fresh, 1), Row("")) << "no frame is painted by a record alone";
   }
-  // Until it is first set, the cursor reads as (1, 1).
-  PrintW(windows, screen, "x");
-  EXPECT_EQ(RowText(screen, 2), RowAt(2, "x"));  // inside the full-screen double frame
 }
 
 TEST_F(TextWindowsTest, SetColorWMakesThePcAttribute) {
@@ -330,8 +319,6 @@ TEST_F(TextWindowsTest, WindowsTakeTheAttributeAndStyleCurrentWhenOpened) {
   const WindowRecord& window = CurrentWindow(windows);
   EXPECT_EQ(window.Attr, 0x2F);
   EXPECT_EQ(window.Border, 3);
-  EXPECT_EQ(window.Page, 0);
-  EXPECT_EQ(window.planeMask, 15);
   ExpectAttribute(4, 10, 20, 0x2F);
   ExpectAttribute(8, 10, 20, 0x2F);
   EXPECT_EQ(RowText(screen, 4), RowAt(10, "\xD5" + Repeat('\xCD', 9) + "\xB8"));
@@ -393,8 +380,6 @@ TEST_F(TextWindowsTest, CornersGivenTheWrongWayRoundPaintTheSameWindow) {
     EXPECT_EQ(record.LC, straight.LC);
     EXPECT_EQ(record.BR, straight.BR);
     EXPECT_EQ(record.RC, straight.RC);
-    EXPECT_EQ(record.trAsPassed, corners[0]);
-    EXPECT_EQ(record.lcAsPassed, corners[1]);
   }
 }
 
@@ -406,7 +391,6 @@ TEST_F(TextWindowsTest, RectanglesOutsideTheScreenAreClippedToIt) {
   EXPECT_EQ(window.LC, 1);
   EXPECT_EQ(window.BR, 25);
   EXPECT_EQ(window.RC, 80);
-  EXPECT_EQ(window.lcAsPassed, 0);
   EXPECT_EQ(RowText(screen, 1), "\xDA" + Repeat('\xC4', 78) + "\xBF");
   EXPECT_EQ(RowText(screen, 13), "\xB3" + Repeat(' ', 78) + "\xB3");
   EXPECT_EQ(RowText(screen, 25), "\xC0" + Repeat('\xC4', 78) + "\xD9");

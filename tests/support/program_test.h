@@ -14,6 +14,7 @@
 #include "app/sim_session.h"
 #include "scoring/records/scores_file.h"
 #include "shell/base/keyfox.h"
+#include "support/expected_screens.h"
 #include "support/screen_text.h"
 #include "support/test_folder.h"
 

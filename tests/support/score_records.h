@@ -2,6 +2,8 @@
 // Score records for tests: one recorded test with the fields a test does not look at kept
 // at usual values, and a scores file made of records.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,6 +38,21 @@ inline ScoreRecord ScoreRecordOf(const RecordedTest& test) {
   record.secondsPerCharacter = test.secondsPerCharacter;
   record.missed = test.missed;
   return record;
+}
+
+// Every field of the record is the recorded test's (the missed characters blank-filled).
+inline void ExpectRecordOf(const ScoreRecord& record, const RecordedTest& test) {
+  const ScoreRecord expected = ScoreRecordOf(test);
+  EXPECT_EQ(record.lesson, expected.lesson);
+  EXPECT_EQ(record.date, expected.date);
+  EXPECT_EQ(record.time, expected.time);
+  EXPECT_EQ(record.percentCorrect, expected.percentCorrect);
+  EXPECT_EQ(record.tone, expected.tone);
+  EXPECT_EQ(record.wpm, expected.wpm);
+  EXPECT_EQ(record.spaceMultiplier, expected.spaceMultiplier);
+  EXPECT_EQ(record.score, expected.score);
+  EXPECT_EQ(record.secondsPerCharacter, expected.secondsPerCharacter);
+  EXPECT_EQ(record.missed, (expected.missed + "        ").substr(0, 8));
 }
 
 inline std::string RecordBytes(const ScoreRecord& record) {

@@ -9,18 +9,27 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/work_folder.h"
 
 namespace keyfox::testing {
-
-inline constexpr std::array<std::string_view, 4> kDataFiles{"Keyfox.doc", "Keyfox.tbl", "Keyfox.hlp",
-                                                            "Keyfox.asp"};
 
 // Every byte of a file; empty when it cannot be read.
 inline std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 class TestFolder {

@@ -100,7 +100,7 @@ TEST_F(LessonScreens, F6TurnsThePagesAndAfterTheThirdShowsTheMainMenu) {
   EXPECT_EQ(At(19), RowAt(6, " 9   LESSON # 27  ( SPECIAL SIGNALS )"));
   Run("key F6");
   EXPECT_EQ(Nav(), "MAIN");
-  EXPECT_EQ(At(8), RowAt(4, "1. LESSONS"));
+  EXPECT_EQ(Rows(), testing::MainMenuRows());
   Run("type 1");
   EXPECT_EQ(At(3), RowAt(6, " 1   LESSON # 1  ( EISH5 )"));
 }
@@ -123,20 +123,12 @@ TEST_F(LessonScreens, TheLessonScreenAsksForTheGroupSize) {
   RowList expected(kScreenRows, Row(""));
   expected[1] = RowAt(20, "************** LESSON # 16 ***************");
   expected[3] = RowAt(29, "PUNCTUATION MARKS ;:'\"");
-  expected[6] = RowAt(4, "TEST CHARACTERS ARE:");
+  expected[6] = RowAt(4, testing::kTestCharactersTitle);
   expected[8] = RowAt(4, "\":;'");
   expected[11] = RowAt(4, "HOW MANY CHARACTERS DO");
   testing::PlaceSettingsPanel(expected);
   expected[12] = RowAt(4, "YOU WANT SENT AT A TIME ? ");
-  const char* help[] = {"PRESS F1 TO END AND RECORD THIS EXERCISE (automatic when count reaches 100).",
-                        "PRESS F4 TO CHANGE SPACE MULTIPLIER FROM 1 TO 50. 3 is normal",
-                        "PRESS F5 TO HAVE CHARACTERS BEING SENT DISPLAYED",
-                        "PRESS F8 TO CHANGE NUMBER OF CHARACTERS SENT AT A TIME",
-                        "PRESS F9 TO CHANGE WPM",
-                        "PRESS F10 TO CHANGE TONE",
-                        "PRESS F11 TO SEE MORSE CODE TABLE",
-                        "PRESS F12 TO RETURN TO MAIN SCREEN"};
-  for (std::size_t i = 0; i < 8; ++i) expected[16 + i] = RowAt(4, help[i]);
+  testing::PlaceHelpLines(expected, 17, testing::kLessonHelp);
   EXPECT_EQ(Rows(), expected);
   EXPECT_EQ(Nav(), "RunLesson");
   EXPECT_EQ(sim->State().test.lessonNumber, 16);
@@ -162,9 +154,7 @@ TEST_F(LessonScreens, Lesson27ShowsItsScreenWithoutF8) {
   EXPECT_EQ(At(2), RowAt(20, "************** LESSON # 27 ***************"));
   EXPECT_EQ(At(4), RowAt(32, "SPECIAL SIGNALS"));
   EXPECT_EQ(At(17), Row(""));
-  EXPECT_EQ(At(18), RowAt(4, "PRESS F1 TO END AND RECORD THIS EXERCISE (automatic when count reaches 100)."));
-  EXPECT_EQ(At(21), RowAt(4, "PRESS F9 TO CHANGE WPM"));
-  EXPECT_EQ(At(24), RowAt(4, "PRESS F12 TO RETURN TO MAIN SCREEN"));
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(At(18 + i), testing::HelpRow(testing::kWordModeHelp[i]));
   EXPECT_FALSE(sim->State().traps.IsEnabled(FunctionKey::kF8));
   EXPECT_TRUE(sim->State().traps.IsEnabled(FunctionKey::kF1));
   // The special signals wait at their start prompt; F1 has nothing to record there and

@@ -19,17 +19,8 @@ using testing::RowList;
 using testing::Row;
 using testing::RowAt;
 
-constexpr const char* kPracticeHelpLines[] = {
-    "PRESS F1 TO END AND RECORD THIS EXERCISE (automatic when count reaches 100).",
-    "PRESS F4 TO CHANGE SPACE MULTIPLIER FROM 1 TO 50. 3 is normal",
-    "PRESS F5 TO HAVE CHARACTERS BEING SENT DISPLAYED",
-    "PRESS F7 TO CHANGE OR ENTER PRACTICE CHARACTERS",
-    "PRESS F8 TO CHANGE NUMBER OF CHARACTERS SENT AT A TIME",
-    "PRESS F9 TO CHANGE WPM",
-    "PRESS F10 TO CHANGE TONE",
-    "PRESS F11 TO SEE MORSE CODE TABLE",
-    "PRESS F12 TO RETURN TO MAIN SCREEN",
-};
+// The characters the entry drops, the asterisk twice as the program lists it.
+constexpr std::string_view kRejectList = "*@!#~` %^&*_+|\\{}[]<>";
 
 TEST(PracticeCharacters, CapitalsWithoutRejectsEachOnceInOrderOfFirstAppearance) {
   struct Case {
@@ -45,16 +36,18 @@ TEST(PracticeCharacters, CapitalsWithoutRejectsEachOnceInOrderOfFirstAppearance)
       {"qu?Q.u", "QU?."},
       {"!!!", ""},
       {"   ", ""},
-      {std::string(kRejectedCharacters), ""},
+      {std::string(kRejectList), ""},
       {"a\xC8z", "A\xC8Z"},  // above 126: it passes and is never heard
   };
   for (const Case& c : cases) EXPECT_EQ(PracticeCharactersOf(c.line), c.set) << c.line;
 }
 
-TEST(PracticeCharacters, EveryCharacterOfTheRejectListIsDropped) {
-  EXPECT_EQ(kRejectedCharacters.size(), 21u);
-  for (const char rejected : kRejectedCharacters) {
-    EXPECT_EQ(PracticeCharactersOf(std::string("X") + rejected + "Y"), "XY") << rejected;
+TEST(PracticeCharacters, ExactlyTheRejectListIsDroppedOfThePrintableCharacters) {
+  for (char c = ' '; c <= '~'; ++c) {
+    const bool rejected = kRejectList.find(c) != std::string_view::npos;
+    const char capital = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::string expected = rejected ? "" : std::string(1, capital);
+    EXPECT_EQ(PracticeCharactersOf(std::string(1, c)), expected) << c;
   }
 }
 
@@ -95,12 +88,10 @@ TEST_F(Practice, Choice1PaintsThePracticeScreenWithTheFiveKeysOfSendMode) {
   ToPracticeMenu();
   Run("type 1");
   EXPECT_EQ(Nav(), "RunPractice");
-  EXPECT_EQ(State().training.practiceChoice, kSendModePractice);
-  EXPECT_EQ(At(2), RowAt(20, "************** PRACTICE ***************"));
+  EXPECT_EQ(At(2), RowAt(20, testing::kPracticeHeader));
   // Send mode's last instruction line stands right above the help lines.
   EXPECT_EQ(At(19), RowAt(4, "USE BACK SPACE TO MAKE CORRECTIONS."));
-  EXPECT_EQ(At(20), RowAt(4, "PRESS F4 TO CHANGE SPACE MULTIPLIER FROM 1 TO 50. 3 is normal"));
-  EXPECT_EQ(At(24), RowAt(4, "PRESS F12 TO RETURN TO MAIN SCREEN"));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(At(20 + i), testing::HelpRow(testing::kSendModeHelp[i]));
   for (const FunctionKey key : {FunctionKey::kF1, FunctionKey::kF5, FunctionKey::kF7, FunctionKey::kF8}) {
     EXPECT_FALSE(State().traps.IsEnabled(key)) << KeyNumber(key);
   }
@@ -112,12 +103,12 @@ TEST_F(Practice, Choice1PaintsThePracticeScreenWithTheFiveKeysOfSendMode) {
 TEST_F(Practice, Choice2AsksForThePracticeCharacters) {
   ToPracticeEntry();
   RowList expected(kScreenRows, Row(""));
-  expected[1] = RowAt(20, "************** PRACTICE ***************");
+  expected[1] = RowAt(20, testing::kPracticeHeader);
   expected[3] = RowAt(31, "TYPE WHAT YOU HEAR");
   expected[11] = RowAt(4, "ENTER CHARACTERS THAT");
   expected[12] = RowAt(4, "YOU NEED PRACTICE ON");
   testing::PlaceSettingsPanel(expected);
-  for (std::size_t i = 0; i < 9; ++i) expected[15 + i] = RowAt(4, kPracticeHelpLines[i]);
+  testing::PlaceHelpLines(expected, 16, testing::kPracticeHelp);
   EXPECT_EQ(Rows(), expected);
   EXPECT_EQ(sim->Command("cursor"), "14 4 visible 6 8");
   EXPECT_EQ(Nav(), "RunPractice");
@@ -133,9 +124,9 @@ TEST_F(Practice, Choice2AsksForThePracticeCharacters) {
   EXPECT_EQ(At(14), RowAt(4, "aAb*+ c"));
   Run("key Enter");
   EXPECT_EQ(Test().characterSet, "ABC");
-  EXPECT_EQ(At(7), RowAt(4, "TEST CHARACTERS ARE:"));
+  EXPECT_EQ(At(7), RowAt(4, testing::kTestCharactersTitle));
   EXPECT_EQ(At(9), RowAt(4, "ABC"));
-  EXPECT_EQ(At(12), Overlay(RowAt(4, "Press any key to begin"), 65, "TONE  1100 "));
+  EXPECT_EQ(At(12), Overlay(RowAt(4, testing::kStartPrompt), 65, "TONE  1100 "));
   EXPECT_EQ(At(13), Row(""));
   EXPECT_EQ(At(14), Row(""));
   EXPECT_TRUE(sim->Host().TakeSounds().empty());
@@ -189,7 +180,7 @@ TEST_F(Practice, TheTypedLineEndsWhereItsRowEnds) {
   Run("type " + line + line + line);
   EXPECT_EQ(At(14), RowAt(4, (line + line + line).substr(0, 76)));
   EXPECT_EQ(At(15), Row(""));
-  EXPECT_EQ(At(16), RowAt(4, kPracticeHelpLines[0]));
+  EXPECT_EQ(At(16), testing::HelpRow(1));
   EXPECT_EQ(Cursor(), "14 80");
   Run("key Backspace");
   Run("type ?");
@@ -359,7 +350,7 @@ TEST_F(Practice, F12AndF1DuringTheEntryLeaveWithoutRecording) {
     Run("type ab");
     Run(std::string("key ") + key);
     EXPECT_EQ(Nav(), "MAIN") << key;
-    EXPECT_EQ(At(8), RowAt(4, "1. LESSONS")) << key;
+    EXPECT_EQ(Rows(), testing::MainMenuRows()) << key;
     EXPECT_TRUE(Records().empty()) << key;
   }
 }

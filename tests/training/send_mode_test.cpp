@@ -19,6 +19,7 @@
 namespace keyfox {
 namespace {
 
+using testing::kPracticeHeader;
 using testing::Row;
 using testing::RowAt;
 using testing::RowList;
@@ -45,7 +46,6 @@ std::vector<Sound> Joined(const std::vector<SoundRequest>& requests) {
   return testing::Shapes(requests);
 }
 
-constexpr std::string_view kPracticeHeader = "************** PRACTICE ***************";
 
 class SendMode : public testing::ProgramTest {
  protected:
@@ -69,11 +69,7 @@ class SendMode : public testing::ProgramTest {
     rows[16] = RowAt(4, "PRESS ENTER TO RESEND STRING.");
     rows[17] = RowAt(4, "PRESS LEFT ARROW KEY TO ERASE STRING.");
     rows[18] = RowAt(4, "USE BACK SPACE TO MAKE CORRECTIONS.");
-    rows[19] = RowAt(4, "PRESS F4 TO CHANGE SPACE MULTIPLIER FROM 1 TO 50. 3 is normal");
-    rows[20] = RowAt(4, "PRESS F9 TO CHANGE WPM");
-    rows[21] = RowAt(4, "PRESS F10 TO CHANGE TONE");
-    rows[22] = RowAt(4, "PRESS F11 TO SEE MORSE CODE TABLE");
-    rows[23] = RowAt(4, "PRESS F12 TO RETURN TO MAIN SCREEN");
+    testing::PlaceHelpLines(rows, 20, testing::kSendModeHelp);
     return rows;
   }
   static std::string CursorAt(int column) { return "14 " + std::to_string(column) + " visible 6 8"; }
@@ -232,7 +228,7 @@ TEST_F(SendModeDirect, TheSeventySixthCharacterIsShownWhileItIsSent) {
   // At the character gap of the 76th e (the last request) the full line stands.
   EXPECT_EQ(rowAtRequests.back(), RowAt(4, full));
   EXPECT_EQ(rowWhenWaiting, Row(""));
-  EXPECT_EQ(k.navState, NavState::kRunPractice);
+  EXPECT_EQ(k.navState, nav::kRunPractice);
 }
 
 TEST(SendModeCharacters, TheAcceptedCodes) {

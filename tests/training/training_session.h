@@ -1,27 +1,14 @@
 #pragma once
 // The program fixture with short ways to hear what was sent and to tell the analysis.
 
-#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "support/expected_screens.h"
 #include "support/morse_decode.h"
 #include "support/program_test.h"
 
 namespace keyfox::testing {
-
-// The help lines of the screens whose tests run in word mode (F8 is off there), on rows
-// 18 to 24.
-inline void PlaceWordModeHelpLines(RowList& rows) {
-  constexpr const char* kHelp[] = {"PRESS F1 TO END AND RECORD THIS EXERCISE (automatic when count reaches 100).",
-                                   "PRESS F4 TO CHANGE SPACE MULTIPLIER FROM 1 TO 50. 3 is normal",
-                                   "PRESS F5 TO HAVE CHARACTERS BEING SENT DISPLAYED",
-                                   "PRESS F9 TO CHANGE WPM",
-                                   "PRESS F10 TO CHANGE TONE",
-                                   "PRESS F11 TO SEE MORSE CODE TABLE",
-                                   "PRESS F12 TO RETURN TO MAIN SCREEN"};
-  for (std::size_t i = 0; i < std::size(kHelp); ++i) rows[17 + i] = RowAt(4, kHelp[i]);
-}
 
 class TrainingSession : public ProgramTest {
  protected:

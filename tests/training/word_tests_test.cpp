@@ -189,11 +189,11 @@ TEST_F(WordTests, AListFromEachPageRunsAsAWordTestUnderItsLessonNumber) {
     char header[64];
     std::snprintf(header, sizeof header, "************ WORD TEST # %d ************", c.lesson);
     expected[0] = RowAt(20, header);
-    expected[6] = RowAt(4, "TEST CHARACTERS ARE:");
+    expected[6] = RowAt(4, testing::kTestCharactersTitle);
     expected[8] = RowAt(4, shown);
-    expected[11] = RowAt(4, "Press any key to begin");
+    expected[11] = RowAt(4, testing::kStartPrompt);
     testing::PlaceSettingsPanel(expected);
-    testing::PlaceWordModeHelpLines(expected);
+    testing::PlaceHelpLines(expected, 18, testing::kWordModeHelp);
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(Nav(), "RunWords");
     EXPECT_EQ(Test().lessonNumber, c.lesson);

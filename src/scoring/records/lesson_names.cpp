@@ -39,7 +39,7 @@ LessonName NameOfLesson(int lesson) {
             std::string(kLessons[static_cast<std::size_t>(lesson - 1)].text), 0};
   }
   if (lesson == kSpecialSignalsLesson) {
-    return {LessonKind::kProcedureSignals, "Special signals", "", 0};
+    return {LessonKind::kSpecialSignals, "Special signals", "", 0};
   }
   if (lesson >= kFirstWordLesson && lesson <= kLastWordLesson) {
     return {LessonKind::kWordTest, "Word test #" + number, WordListText(lesson), PracticeSetSize(lesson)};

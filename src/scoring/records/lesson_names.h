@@ -9,7 +9,7 @@
 
 namespace keyfox {
 
-enum class LessonKind { kLesson, kProcedureSignals, kPractice, kWordTest, kUnknown };
+enum class LessonKind { kLesson, kSpecialSignals, kPractice, kWordTest, kUnknown };
 
 struct LessonName {
   LessonKind kind = LessonKind::kUnknown;

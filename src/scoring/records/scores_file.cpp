@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -32,18 +31,6 @@ void PutText(ScoreRecordBytes& bytes, std::size_t at, std::string_view text, std
 
 std::string GetText(std::span<const std::uint8_t, kScoreRecordSize> bytes, std::size_t at, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(bytes.data() + at), size);
-}
-
-// The digits of the value with the format's decimals. A whole-number format shows the
-// whole number; a decimal one rounds the value as its printed form reads (0.175 shows as
-// 0.18 although the single-precision value is 0.17499999).
-std::string FormatDigits(double value, int decimals) {
-  if (decimals > 0) return RoundedDecimals(value, decimals);
-  const int length = std::snprintf(nullptr, 0, "%.0f", value);
-  std::string digits(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(digits.data(), digits.size(), "%.0f", value);
-  digits.pop_back();
-  return digits;
 }
 
 // A missing scores file is created, empty, when it is first read. Where the folder cannot
@@ -155,14 +142,6 @@ void EraseScoresFile() {
   RecordFile file(kScoresFileName, FileAccess::kReadOnly);
   file.Lock();
   DeleteFile(kScoresFileName);
-}
-
-std::string FormatNumber(double value, std::string_view format) {
-  const auto point = format.find('.');
-  const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
-  const std::string digits = FormatDigits(value, decimals);
-  if (digits.size() > format.size()) return "%" + digits;
-  return std::string(format.size() - digits.size(), ' ') + digits;
 }
 
 std::string ScoreLine(const ScoreRecord& record) {

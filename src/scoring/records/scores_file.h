@@ -105,11 +105,6 @@ class ScoresFileAppend {
 // Keyfox is written first. Code 53 when there is no scores file.
 void EraseScoresFile();
 
-// A number in one of the score formats: "#" a digit position, "." the decimal point.
-// Right-aligned, rounded to the decimals shown, a 0 before the point below 1; a value that
-// needs more positions than the format has is printed in full after a "%".
-std::string FormatNumber(double value, std::string_view format);
-
 // The 75-character line of one record, as the listings print it.
 std::string ScoreLine(const ScoreRecord& record);
 

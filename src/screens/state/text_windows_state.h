@@ -18,7 +18,8 @@ inline constexpr int kCustomBorderStyle = 4;
 // bottom-right.
 using BorderSet = std::array<std::uint8_t, 9>;
 
-// Where a window would keep the screen area it covers. Windows here never save it.
+// Where a window would keep the screen area it covers. Windows here never save it, so a
+// record has no place for it.
 enum class SaveHandle : std::uint16_t { kNone = 0 };
 
 struct WindowRecord {
@@ -27,13 +28,8 @@ struct WindowRecord {
   std::int16_t BR = kScreenRows;
   std::int16_t LC = 1;
   std::int16_t TR = 1;
-  SaveHandle saveHandle = SaveHandle::kNone;
   std::uint16_t Attr = 2;    // the attribute when the window was opened
   std::uint16_t Border = 2;  // the border style when the window was opened
-  std::uint16_t Page = 0;
-  std::uint16_t planeMask = 15;  // used only by graphics modes
-  std::uint8_t lcAsPassed = 1;   // the left column and top row as given, before clipping
-  std::uint8_t trAsPassed = 1;
 };
 
 struct TextWindows {

@@ -58,6 +58,7 @@ Target GeneralErrorScreen(Keyfox& k) {
   k.screen.Locate(1, 1);
   k.screen.Print("This is Keyfox version ");
   k.screen.PrintLine(k.versionText);
+  // Required text, spelling included: "occurred" on the third line, "occured." on the sixth.
   for (const auto line : {"Make sure that you have the latest version of Keyfox.", "",
                           "An error has occurred that shows that something in your system setup is not",
                           "compatible with this program. Please write down any information about the",
@@ -88,6 +89,7 @@ Target HandleFatalError(Keyfox& k, int code) {
   CommonFirstSteps(k);
   // What was running is abandoned; its function keys must not act on the error screen.
   FunctionKeysOff(k);
+  // Required texts, spelling included ("occured").
   switch (code) {
     case error_code::kOutOfMemory:
       return MemoryScreen(k, {"An error has occured that indicates that there is not enough memory.",

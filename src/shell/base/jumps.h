@@ -11,7 +11,7 @@ enum class Target { kStartUp, kMainMenu, kScreen, kEnd };
 
 struct Jump {
   Target target;
-  NavState screen = NavState::kNone;  // with kScreen
+  NavState screen = nav::kNone;  // with kScreen
 };
 
 [[noreturn]] inline void JumpTo(Target target) { throw Jump{target}; }

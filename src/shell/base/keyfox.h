@@ -22,6 +22,7 @@
 
 namespace keyfox {
 
+// Required text: the version the screens show is the original's, "4.0 for DOS".
 inline constexpr std::string_view kVersionText = "4.0 for DOS";
 
 struct Keyfox {
@@ -38,7 +39,7 @@ struct Keyfox {
   std::string versionText;
 
   // Navigation and function keys.
-  NavState navState = NavState::kNone;
+  NavState navState = nav::kNone;
   KeyTraps traps;
   std::array<std::string, kFunctionKeyCount> helpLines;
   std::deque<Key> keyboard;     // ordinary keys waiting to be read

@@ -1,5 +1,7 @@
 #include "shell/base/navigation.h"
 
+#include <algorithm>
+
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/screen_helpers.h"
@@ -7,7 +9,7 @@
 namespace keyfox {
 
 const ScreenEntry* ScreenOf(const Keyfox& k, NavState state) {
-  if (state == NavState::kNone) return nullptr;
+  if (state == nav::kNone) return nullptr;
   for (const ScreenEntry& entry : k.program.screens) {
     if (entry.state == state) return &entry;
   }
@@ -21,10 +23,13 @@ const ScreenEntry* MainMenuScreen(const Keyfox& k, int choice) {
   return nullptr;
 }
 
-std::string_view NavStateName(const Keyfox& k) {
-  const ScreenEntry* entry = ScreenOf(k, k.navState);
-  return entry ? entry->name : std::string_view{};
+int LastMainMenuChoice(const Keyfox& k) {
+  int last = 0;
+  for (const ScreenEntry& entry : k.program.screens) last = std::max(last, entry.mainMenuChoice);
+  return last;
 }
+
+std::string_view NavStateName(const Keyfox& k) { return k.navState.name; }
 
 KeySet KeySetFor(const Keyfox& k) {
   const ScreenEntry* entry = ScreenOf(k, k.navState);

@@ -44,14 +44,14 @@ using KeySetFn = KeySet (*)(const Keyfox&);
 using KeyActionFn = void (*)(Keyfox&);
 
 // One screen of the program. A screen with a navigation state is painted by EnterState;
-// one with a main-menu choice runs when that choice is made.
+// one with a main-menu choice stands on the main menu and runs when that choice is made.
 struct ScreenEntry {
-  NavState state = NavState::kNone;
-  std::string_view name;      // the navigation state's name
-  int mainMenuChoice = 0;     // 0: not a choice of the main menu
-  KeySetFn keys = nullptr;    // nullptr: every function key off, no help lines
+  NavState state = nav::kNone;
+  int mainMenuChoice = 0;          // 0: not a choice of the main menu
+  std::string_view mainMenuText;   // the main menu's row for the choice, after "n. "
+  KeySetFn keys = nullptr;         // nullptr: every function key off, no help lines
   ScreenFn paint = nullptr;
-  ScreenFn run = nullptr;     // entering it from the main menu or by a jump to the screen
+  ScreenFn run = nullptr;          // entering it from the main menu or by a jump to the screen
 };
 
 // What the program is made of: its screens and the action of each function key
@@ -64,6 +64,8 @@ struct ProgramTables {
 // The entry of a navigation state or of a main-menu choice; nullptr when there is none.
 const ScreenEntry* ScreenOf(const Keyfox& k, NavState state);
 const ScreenEntry* MainMenuScreen(const Keyfox& k, int choice);
+// The highest main-menu choice of the screen table.
+int LastMainMenuChoice(const Keyfox& k);
 std::string_view NavStateName(const Keyfox& k);
 
 // The key set of the current state.
@@ -71,9 +73,11 @@ KeySet KeySetFor(const Keyfox& k);
 // FunctionKeysOff, then every key of the state's set on with its action.
 void EnableKeysForState(Keyfox& k);
 void ShowHelpLines(Keyfox& k);
-// Draws the screen of the current navigation state.
+// Draws the screen of the current navigation state. Side effect: sets the copy test's
+// characters-sent count back to 0, so a repainted exercise counts from the start.
 void PaintScreen(Keyfox& k);
-// Sets the navigation state, enables its keys and paints its screen.
+// Sets the navigation state, enables its keys and paints its screen (so the
+// characters-sent count is 0 afterwards).
 void EnterState(Keyfox& k, NavState state);
 
 // The action of a function key, or nullptr where it has none.

@@ -16,6 +16,9 @@ inline constexpr int kTypingRow = 13;
 struct Keyfox;
 class Screen;
 
+// The helpers below draw on the program's screen alone, except SaveCursor and
+// RestoreCursor, which also use the program's one saved-cursor slot.
+
 // The column CenterText starts a text of this length at: (80 - length) / 2, halves to even.
 int CenterColumn(int length);
 void CenterText(Keyfox& k, int row, std::string_view text);

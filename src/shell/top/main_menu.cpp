@@ -1,6 +1,6 @@
 #include "shell/top/main_menu.h"
 
-#include <array>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -16,21 +16,10 @@
 namespace keyfox {
 namespace {
 
-struct MenuEntry {
-  int row;
-  std::string_view text;
-};
-
-// Row 13 stays empty: the program has no choice 6.
-constexpr std::array kMainMenu{
-    MenuEntry{8, "1. LESSONS"},
-    MenuEntry{9, "2. PRACTICE"},
-    MenuEntry{10, "3. WORD TEST"},
-    MenuEntry{11, "4. RUN LOGO SCREEN"},
-    MenuEntry{12, "5. VIEW FILES"},
-    MenuEntry{14, "7. HELP"},
-    MenuEntry{15, "8. QUIT             ENTER CHOICE (1 TO 8)"},
-};
+// Choice n stands on row 7 + n; a number without a screen leaves its row empty. The last
+// choice's row also holds the prompt, from column 24.
+constexpr int kRowBeforeFirstChoice = 7;
+constexpr std::size_t kPromptOffset = 20;
 
 constexpr std::string_view kMainTitle = "********* TAPWELL *********";
 
@@ -50,11 +39,20 @@ void LoadHelpLines(Keyfox& k) {
   for (std::size_t i = 0; i < k.helpLines.size(); ++i) k.helpLines[i] = std::string(kHelpLineTexts[i]);
 }
 
+// "1. LESSONS", and on the last choice's row the prompt: "8. QUIT             ENTER
+// CHOICE (1 TO 8)".
+std::string MainMenuRow(int choice, std::string_view text, int lastChoice) {
+  std::string row = std::to_string(choice) + ". " + std::string(text);
+  if (choice != lastChoice) return row;
+  row.resize(std::max(row.size(), kPromptOffset), ' ');
+  return row + "ENTER CHOICE (1 TO " + std::to_string(lastChoice) + ")";
+}
+
+// A number without a screen is read over again.
 int ReadMainMenuChoice(Keyfox& k) {
-  constexpr int kNoSuchChoice = 6;
   for (;;) {
-    const int choice = GetMenuChoice(k, 8);
-    if (choice != kNoSuchChoice) return choice;
+    const int choice = GetMenuChoice(k, LastMainMenuChoice(k));
+    if (MainMenuScreen(k, choice) != nullptr) return choice;
   }
 }
 
@@ -66,10 +64,13 @@ void PaintMainMenu(Keyfox& k) {
   k.screen.Color(7);
   CenterText(k, 4, kMainTitle);
   ShowHelpLines(k);
-  for (const auto& entry : kMainMenu) {
-    k.screen.Locate(entry.row, kTextColumn);
+  const int lastChoice = LastMainMenuChoice(k);
+  for (int choice = 1; choice <= lastChoice; ++choice) {
+    const ScreenEntry* entry = MainMenuScreen(k, choice);
+    if (entry == nullptr) continue;
+    k.screen.Locate(kRowBeforeFirstChoice + choice, kTextColumn);
     TallBlockCursor(k);
-    k.screen.Print(entry.text);
+    k.screen.Print(MainMenuRow(choice, entry->mainMenuText, lastChoice));
   }
 }
 
@@ -98,9 +99,8 @@ Target MainMenuEntry(Keyfox& k) {
   InitMorseEngine(k);
   SetDefaultScreen(k);
   LoadHelpLines(k);
-  EnterState(k, NavState::kMain);
+  EnterState(k, nav::kMain);
   k.startingUp = false;
-  // A choice whose screen the program does not have comes back to a fresh main menu.
   if (const ScreenEntry* screen = MainMenuScreen(k, ReadMainMenuChoice(k)); screen && screen->run) screen->run(k);
   return Target::kMainMenu;
 }

@@ -10,6 +10,10 @@ namespace keyfox {
 
 struct Keyfox;
 
+namespace nav {
+inline constexpr NavState kMain{"MAIN"};
+}  // namespace nav
+
 // The text shown on the closing screen.
 inline constexpr std::string_view kClosingFile = "Keyfox.asp";
 

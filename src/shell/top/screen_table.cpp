@@ -20,22 +20,24 @@ void ReturnToMainScreen(Keyfox&) { JumpTo(Target::kMainMenu); }
 
 // F6 turns the page of the menu it is pressed on: showing the menu again shows its next page.
 void NextMenuPage(Keyfox& k) {
-  JumpToScreen(k.navState == NavState::kSelectWords ? NavState::kSelectWords : NavState::kSelectLesson);
+  JumpToScreen(k.navState == nav::kSelectWords ? nav::kSelectWords : nav::kSelectLesson);
 }
 
-// State, name, main-menu choice, keys, paint, run.
+// State, main-menu choice and its text, keys, paint, run. The main menu lists the choices
+// in the order of their numbers; the program has no choice 6.
 constexpr std::array kScreens{
-    ScreenEntry{NavState::kMain, "MAIN", 0, MainMenuKeys, PaintMainMenu, nullptr},
-    ScreenEntry{NavState::kSelectLesson, "SelectLesson", 1, LessonMenuKeys, PaintLessonMenu, LessonSelection},
-    ScreenEntry{NavState::kRunLesson, "RunLesson", 0, LessonKeys, PaintLessonScreen, nullptr},
-    ScreenEntry{NavState::kSelectPractice, "SelectPractice", 2, PracticeMenuKeys, PaintPracticeMenu, PracticeSelection},
-    ScreenEntry{NavState::kRunPractice, "RunPractice", 0, PracticeKeys, PaintPracticeScreen, nullptr},
-    ScreenEntry{NavState::kSelectWords, "SelectWords", 3, WordMenuKeys, PaintWordMenu, WordTestMenu},
-    ScreenEntry{NavState::kRunWords, "RunWords", 0, WordTestKeys, PaintWordTestScreen, nullptr},
-    ScreenEntry{NavState::kNone, "", 4, nullptr, nullptr, TitleScreen},
-    ScreenEntry{NavState::kNone, "", 5, nullptr, nullptr, ViewFiles},
-    ScreenEntry{NavState::kNone, "", 7, nullptr, nullptr, ViewHelp},
-    ScreenEntry{NavState::kNone, "", 8, nullptr, nullptr, QuitProgram},
+    ScreenEntry{nav::kMain, 0, "", MainMenuKeys, PaintMainMenu, nullptr},
+    ScreenEntry{nav::kSelectLesson, 1, "LESSONS", LessonMenuKeys, PaintLessonMenu, LessonSelection},
+    ScreenEntry{nav::kRunLesson, 0, "", LessonKeys, PaintLessonScreen, nullptr},
+    ScreenEntry{nav::kSelectPractice, 2, "PRACTICE", PracticeMenuKeys, PaintPracticeMenu,
+                PracticeSelection},
+    ScreenEntry{nav::kRunPractice, 0, "", PracticeKeys, PaintPracticeScreen, nullptr},
+    ScreenEntry{nav::kSelectWords, 3, "WORD TEST", WordMenuKeys, PaintWordMenu, WordTestMenu},
+    ScreenEntry{nav::kRunWords, 0, "", WordTestKeys, PaintWordTestScreen, nullptr},
+    ScreenEntry{nav::kNone, 4, "RUN LOGO SCREEN", nullptr, nullptr, TitleScreen},
+    ScreenEntry{nav::kNone, 5, "VIEW FILES", nullptr, nullptr, ViewFiles},
+    ScreenEntry{nav::kNone, 7, "HELP", nullptr, nullptr, ViewHelp},
+    ScreenEntry{nav::kNone, 8, "QUIT", nullptr, nullptr, QuitProgram},
 };
 
 // Indexed by key number - 1. Keys without an action are never switched on.

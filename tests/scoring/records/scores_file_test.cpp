@@ -82,17 +82,7 @@ TEST(ScoreRecordBytes, MissedFieldKeepsTheFirstEightCharacters) {
 TEST(ScoreRecordBytes, DecodeReadsBackWhatWasEncodedAndIgnoresTheReservedTail) {
   ScoreRecordBytes bytes = EncodeScoreRecord(ExampleRecord());
   for (std::size_t i = 39; i < kScoreRecordSize; ++i) bytes[i] = 0xAA;
-  const ScoreRecord decoded = DecodeScoreRecord(bytes);
-  EXPECT_EQ(decoded.lesson, 5);
-  EXPECT_EQ(decoded.date, "03-07-96");
-  EXPECT_EQ(decoded.time, "14:05");
-  EXPECT_EQ(decoded.percentCorrect, 85);
-  EXPECT_EQ(decoded.tone, 1100);
-  EXPECT_EQ(decoded.wpm, 20);
-  EXPECT_EQ(decoded.spaceMultiplier, 3);
-  EXPECT_EQ(decoded.score, 57);
-  EXPECT_EQ(decoded.secondsPerCharacter, 0.5f);
-  EXPECT_EQ(decoded.missed, "QZ      ");
+  testing::ExpectRecordOf(DecodeScoreRecord(bytes), {});
 }
 
 TEST(ScoresFilePlaces, RecordCountIsTheLengthOverTheRecordSize) {
@@ -335,28 +325,6 @@ TEST_F(ScoresFileOnDisk, AnEraseWaitsForTheRecordBeingAppended) {
   }
   EXPECT_EQ(ExitStatusOf(other), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Scores"));
-}
-
-TEST(NumberFormats, RightAlignedAndRoundedToTheDecimalsShown) {
-  struct Case {
-    double value;
-    const char* format;
-    const char* text;
-  };
-  const Case cases[] = {
-      {5, "###", "  5"},          {85, "###.#", " 85.0"},       {100, "###.#", "100.0"},
-      {57, "######", "    57"},   {0.5, "##.##", " 0.50"},      {85.333, "###.##", " 85.33"},
-      {0.5, "#.##", "0.50"},      {0.175f, "#.##", "0.18"},     {0.0, "#.##", "0.00"},
-      {-5, "###", " -5"},         {99.96, "###.#", "100.0"},    {1.0 / 3.0, "##.##", " 0.33"},
-      // Rounded as the decimal form reads, halves away from zero.
-      {0.125f, "##.##", " 0.13"},  {0.175f, "##.##", " 0.18"},  {85.125f, "###.##", " 85.13"},
-      {85.125f, "###.#", " 85.1"}, {99.995f, "###.##", "100.00"}, {99.995f, "##.##", "%100.00"},
-      {99.995f, "#.##", "%100.00"}, {-0.125f, "#.##", "%-0.13"},
-      // Too wide for the format: printed in full after a "%".
-      {1000, "###", "%1000"},     {1234567, "######", "%1234567"}, {12.5, "#.##", "%12.50"},
-      {999.96, "###.#", "%1000.0"}, {-100, "###", "%-100"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.value, c.format), c.text) << c.value << " " << c.format;
 }
 
 TEST(ScoreLines, ExampleRecordRendersAs75Characters) {

@@ -219,7 +219,7 @@ TEST(ScoresReportFigures, LessonNamesCoverEveryRange) {
   const Case cases[] = {
       {1, LessonKind::kLesson, "Lesson #1", 0},
       {26, LessonKind::kLesson, "Lesson #26", 0},
-      {27, LessonKind::kProcedureSignals, "Special signals", 0},
+      {27, LessonKind::kSpecialSignals, "Special signals", 0},
       {28, LessonKind::kPractice, "Practice, 1 character", 0},
       {37, LessonKind::kPractice, "Practice, 10 characters", 0},
       {38, LessonKind::kWordTest, "Word test #38", 11},

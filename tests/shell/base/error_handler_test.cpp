@@ -5,6 +5,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "shell/base/keyfox.h"
+#include "support/expected_screens.h"
 #include "support/screen_text.h"
 
 namespace keyfox {
@@ -28,7 +29,7 @@ class ErrorHandler : public ::testing::Test {
 TEST_F(ErrorHandler, OutOfMemoryShowsItsLinesAndStartsOver) {
   host.QueueKey(Key::Char('x'));
   EXPECT_EQ(HandleFatalError(k, 7), Target::kStartUp);
-  EXPECT_EQ(RowText(k.screen, 10), Row("An error has occured that indicates that there is not enough memory."));
+  EXPECT_EQ(RowText(k.screen, 10), Row(testing::kNotEnoughMemory));
   EXPECT_EQ(RowText(k.screen, 11), Row("Try using upper memory to load most files."));
   EXPECT_EQ(RowText(k.screen, 12), Row("Press any key to continue."));
   EXPECT_EQ(k.screen.At(1, 1).Background(), 0);
@@ -40,7 +41,7 @@ TEST_F(ErrorHandler, OutOfMemoryShowsItsLinesAndStartsOver) {
 TEST_F(ErrorHandler, OutOfStringSpaceHasFourLines) {
   host.QueueKey(Key::Char('x'));
   EXPECT_EQ(HandleFatalError(k, 14), Target::kStartUp);
-  EXPECT_EQ(RowText(k.screen, 10), Row("An error has occured that indicates that you are out of string space."));
+  EXPECT_EQ(RowText(k.screen, 10), Row(testing::kOutOfStringSpace));
   EXPECT_EQ(RowText(k.screen, 11), Row("If you re-run Keyfox, it should clear the problem if not, try rebooting."));
   EXPECT_EQ(RowText(k.screen, 12), Row("See Keyfox.doc for information on who to contact for updated version."));
   EXPECT_EQ(RowText(k.screen, 13), Row("Press any key to continue."));
@@ -68,7 +69,7 @@ TEST_F(ErrorHandler, PrinterMessageGoesBelowTheScreenAndEscAborts) {
   host.QueueKey(Key::Char('x'));
   HandlePrinterError(k, 25);
   EXPECT_EQ(RowText(k.screen, 23), Row("Printing Keyfox.doc, press Esc to stop ..."));
-  EXPECT_EQ(RowText(k.screen, 24), Row("Turn the printer on and press any key to continue."));
+  EXPECT_EQ(RowText(k.screen, 24), Row(testing::kPrinterOff));
   EXPECT_FALSE(k.abortPrinting);
   host.QueueKey(Key::Char(kEscCode));
   HandlePrinterError(k, 27);

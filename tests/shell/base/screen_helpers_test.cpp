@@ -6,6 +6,8 @@
 #include "platform/headless/headless_host.h"
 #include "shell/base/keyfox.h"
 #include "shell/top/main_menu.h"
+#include "training/practice.h"
+#include "support/expected_screens.h"
 #include "support/screen_text.h"
 
 namespace keyfox {
@@ -59,7 +61,7 @@ TEST_F(ScreenHelpers, LessonHeaderPadsTheNumber) {
 
 TEST_F(ScreenHelpers, ModeHeaders) {
   ShowPracticeHeader(k);
-  EXPECT_EQ(RowText(k.screen, 2), RowAt(CenterColumn(39), "************** PRACTICE ***************"));
+  EXPECT_EQ(RowText(k.screen, 2), RowAt(CenterColumn(39), testing::kPracticeHeader));
   ShowWordMenuHeader(k);
   EXPECT_EQ(RowText(k.screen, 1), RowAt(CenterColumn(36), "************ WORD TEST *************"));
   EXPECT_EQ(k.screen.CursorRow(), 2);
@@ -75,7 +77,7 @@ TEST_F(ScreenHelpers, TestCharactersReplaceTheOldSetAndBlankTheWorkArea) {
     k.screen.Print(std::string(70, '#'));
   }
   ShowTestCharacters(k, "EISH5");
-  EXPECT_EQ(RowText(k.screen, 7), RowAt(4, "TEST CHARACTERS ARE:"));
+  EXPECT_EQ(RowText(k.screen, 7), RowAt(4, testing::kTestCharactersTitle));
   EXPECT_EQ(RowText(k.screen, 9), RowAt(4, "EISH5"));
   // The work area is 64 columns wide; what lies right of it stays.
   for (int row = 10; row <= 14; ++row) EXPECT_EQ(RowText(k.screen, row), Row(std::string(64, ' ') + "######"));
@@ -90,9 +92,10 @@ namespace {
 TEST(PracticeMenu, PaintsItsTwoChoicesAndWaitsOnTheChoiceLine) {
   HeadlessHost host;
   Keyfox k{host, KeyfoxTables()};
-  k.navState = NavState::kSelectPractice;
+  k.navState = nav::kSelectPractice;
   PaintScreen(k);
-  EXPECT_EQ(testing::RowText(k.screen, 2), testing::RowAt(CenterColumn(39), "************** PRACTICE ***************"));
+  EXPECT_EQ(testing::RowText(k.screen, 2),
+            testing::RowAt(CenterColumn(39), testing::kPracticeHeader));
   EXPECT_EQ(testing::RowText(k.screen, 13), testing::RowAt(4, "1. HEAR WHAT YOU TYPE"));
   EXPECT_EQ(testing::RowText(k.screen, 15), testing::RowAt(4, "2. TYPE WHAT YOU HEAR"));
   EXPECT_EQ(testing::RowText(k.screen, 23),

@@ -36,7 +36,7 @@ std::vector<std::string> QuitScreenRows() {
   // The dialog, rows 7-18 and columns 18-62.
   rows[6] = Overlay(rows[6], 18, Frame(kTopLeft, kAcross, kTopRight, 45));
   const std::vector<std::string> text{"      Keyfox.exe",
-                                      "      Version 4.0 for DOS",
+                                      "      Version " + std::string(testing::kVersion),
                                       std::string(kQuitCreditLines[0]),
                                       std::string(kQuitCreditLines[1]),
                                       " ",

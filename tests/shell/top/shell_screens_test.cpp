@@ -11,6 +11,8 @@
 #include "app/sim_session.h"
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
+#include "shell/top/main_menu.h"
+#include "training/practice.h"
 #include "support/screen_text.h"
 #include "support/program_test.h"
 #include "support/test_folder.h"
@@ -18,28 +20,11 @@
 namespace keyfox {
 namespace {
 
+using testing::MainMenuRows;
 using testing::Row;
 using testing::RowAt;
 using testing::RowText;
 using testing::TestFolder;
-
-constexpr const char* kMenuPrompt = "8. QUIT             ENTER CHOICE (1 TO 8)";
-
-std::vector<std::string> MainMenuRows() {
-  std::vector<std::string> rows(25, Row(""));
-  rows[3] = RowAt(26, "********* TAPWELL *********");
-  rows[7] = RowAt(4, "1. LESSONS");
-  rows[8] = RowAt(4, "2. PRACTICE");
-  rows[9] = RowAt(4, "3. WORD TEST");
-  rows[10] = RowAt(4, "4. RUN LOGO SCREEN");
-  rows[11] = RowAt(4, "5. VIEW FILES");
-  rows[13] = RowAt(4, "7. HELP");
-  rows[14] = RowAt(4, kMenuPrompt);
-  rows[20] = RowAt(4, "PRESS F2 FOR TEST SCORES");
-  rows[21] = RowAt(4, "PRESS F3 TO ERASE ALL SCORES");
-  rows[22] = RowAt(4, "PRESS F11 TO SEE MORSE CODE TABLE");
-  return rows;
-}
 
 class ShellScreens : public testing::ProgramTest {};
 
@@ -63,7 +48,9 @@ TEST_F(ShellScreens, AnyKeyShowsTheMainMenuExactly) {
       ASSERT_EQ(screen.At(row, col).Background(), 1) << row << "," << col;
     }
   }
-  EXPECT_EQ(sim->Command("cursor"), "15 " + std::to_string(4 + std::string(kMenuPrompt).size()) + " visible 1 8");
+  // The cursor waits right after the prompt on row 15.
+  const std::size_t promptEnd = MainMenuRows()[14].find_last_not_of(' ') + 1;
+  EXPECT_EQ(sim->Command("cursor"), "15 " + std::to_string(promptEnd + 1) + " visible 1 8");
   EXPECT_EQ(sim->Command("palette"), "1 1 2 3 4 5 20 7 56 57 58 59 60 61 62 63");
   EXPECT_EQ(NavStateName(sim->State()), "MAIN");
 }
@@ -87,7 +74,7 @@ TEST_F(ShellScreens, F12LeavesAScreenForAFreshlyResetMainMenu) {
   ToMainMenu();
   Keyfox& k = sim->State();
   // Stand in for an exercise screen where F12 is live, with its state left dirty.
-  k.navState = NavState::kSelectPractice;
+  k.navState = nav::kSelectPractice;
   EnableKeysForState(k);
   k.settings.display = true;
   k.test.right = 4;
@@ -96,7 +83,7 @@ TEST_F(ShellScreens, F12LeavesAScreenForAFreshlyResetMainMenu) {
   k.screen.Cls();
   EXPECT_EQ(sim->Command("key F12"), "ok");
   EXPECT_EQ(Rows(), MainMenuRows());
-  EXPECT_EQ(k.navState, NavState::kMain);
+  EXPECT_EQ(k.navState, nav::kMain);
   EXPECT_FALSE(k.settings.display);
   EXPECT_EQ(k.test.right, 0);
   EXPECT_EQ(k.test.missed, "");
@@ -151,10 +138,10 @@ TEST_F(ShellScreens, GeneralErrorScreenThenAFreshStart) {
   // Past the quit screen to the closing screen.
   EXPECT_EQ(sim->Command("type 8 ; type q"), "ok");
   const auto rows = Rows();
-  EXPECT_EQ(rows[0], Row("This is Keyfox version 4.0 for DOS"));
+  EXPECT_EQ(rows[0], Row(testing::kGeneralErrorTitle));
   EXPECT_EQ(rows[1], Row("Make sure that you have the latest version of Keyfox."));
   EXPECT_EQ(rows[3], Row("An error has occurred that shows that something in your system setup is not"));
-  EXPECT_EQ(rows[6], Row("occured."));
+  EXPECT_EQ(rows[6], Row(testing::kGeneralErrorOccuredRow));
   EXPECT_EQ(rows[8], Row("Please mail that information to:"));
   EXPECT_EQ(rows[13], Row("and I will do my best to correct the problem"));
   EXPECT_EQ(rows[15], Row("Press any key to continue."));

@@ -1,12 +1,11 @@
-// Lesson 27, the procedure signals: the screen, the signals in word mode, each one sent as
+// Lesson 27, the special signals: the screen, the signals in word mode, each one sent as
 // its letters, and every one of the eleven heard over a long run; end to end through the
 // runner session.
 
-#include "training/procedure_signals.h"
+#include "training/special_signals.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
 
@@ -21,7 +20,7 @@ using testing::RowAt;
 
 constexpr std::string_view kShownSignals = "CQ SOS AR VA AS K V BK DX FB OM ";
 
-class ProcedureSignalsRun : public testing::TrainingSession {
+class SpecialSignalsRun : public testing::TrainingSession {
  protected:
   // From the title screen or the main menu to lesson 27, page 3 of the lesson menu.
   void ToSignals() {
@@ -31,9 +30,10 @@ class ProcedureSignalsRun : public testing::TrainingSession {
     Run("key F6");
     Run("type 9");
   }
+  // One of the signals the screen shows.
   static bool IsSignal(const std::string& group) {
-    return std::find(kProcedureSignals.signals.begin(), kProcedureSignals.signals.end(), group) !=
-           kProcedureSignals.signals.end();
+    return !group.empty() && group.find(' ') == std::string::npos &&
+           (" " + std::string(kShownSignals)).find(" " + group + " ") != std::string::npos;
   }
   // Through the analysis, however many pages it waits on, to the main menu.
   void LeaveAnalysis() {
@@ -42,33 +42,19 @@ class ProcedureSignalsRun : public testing::TrainingSession {
   }
 };
 
-TEST(ProcedureSignalsList, ElevenSignalsFromIndex1) {
-  EXPECT_EQ(kProcedureSignals.baseIndex, 1);
-  EXPECT_EQ(kProcedureSignals.count, 11);
-  std::string shown;
-  for (const auto signal : kProcedureSignals.signals) shown += std::string(signal) + " ";
-  EXPECT_EQ(shown, kShownSignals);
-}
-
-TEST_F(ProcedureSignalsRun, TheScreenShowsTheSignalsAndTheFirstIsSentAfterTheStartPrompt) {
+TEST_F(SpecialSignalsRun, TheScreenShowsTheSignalsAndTheFirstIsSentAfterTheStartPrompt) {
   ToSignals();
   RowList expected(kScreenRows, Row(""));
   expected[1] = RowAt(20, "************** LESSON # 27 ***************");
   expected[3] = RowAt(32, "SPECIAL SIGNALS");
-  expected[6] = RowAt(4, "TEST CHARACTERS ARE:");
+  expected[6] = RowAt(4, testing::kTestCharactersTitle);
   expected[8] = RowAt(4, kShownSignals);
-  expected[11] = RowAt(4, "Press any key to begin");
+  expected[11] = RowAt(4, testing::kStartPrompt);
   testing::PlaceSettingsPanel(expected);
-  testing::PlaceWordModeHelpLines(expected);
+  testing::PlaceHelpLines(expected, 18, testing::kWordModeHelp);
   EXPECT_EQ(Rows(), expected);
   EXPECT_TRUE(sim->Host().TakeSounds().empty());
   EXPECT_EQ(Test().characterSet, kShownSignals);
-  EXPECT_EQ(Test().wordBaseIndex, 1);
-  EXPECT_EQ(Test().listLength, 11);
-  for (int i = 1; i <= 11; ++i) {
-    EXPECT_EQ(Test().wordTable[static_cast<std::size_t>(i)], kProcedureSignals.signals[static_cast<std::size_t>(i - 1)]);
-  }
-  EXPECT_TRUE(Test().wordTable[12].empty());
 
   Run("key Enter");
   const std::string signal = Test().group;
@@ -80,7 +66,7 @@ TEST_F(ProcedureSignalsRun, TheScreenShowsTheSignalsAndTheFirstIsSentAfterTheSta
   EXPECT_EQ(Cursor(), "13 4");
 }
 
-TEST_F(ProcedureSignalsRun, AWrongSignalIsSentAgainAndARightOneBringsANewOne) {
+TEST_F(SpecialSignalsRun, AWrongSignalIsSentAgainAndARightOneBringsANewOne) {
   ToSignals();
   Run("key Enter");
   const std::string signal = Test().group;
@@ -100,7 +86,7 @@ TEST_F(ProcedureSignalsRun, AWrongSignalIsSentAgainAndARightOneBringsANewOne) {
   EXPECT_EQ(At(15), RowAt(4, "SCORE:  RIGHT  1    WRONG  2 "));
 }
 
-TEST_F(ProcedureSignalsRun, OverALongRunEverySignalIsSentAsItsLettersAndTestsAreRecordedAs27) {
+TEST_F(SpecialSignalsRun, OverALongRunEverySignalIsSentAsItsLettersAndTestsAreRecordedAs27) {
   ToSignals();
   Run("key Enter");
   std::map<std::string, int> sent;
@@ -139,7 +125,7 @@ TEST_F(ProcedureSignalsRun, OverALongRunEverySignalIsSentAsItsLettersAndTestsAre
   }
 }
 
-TEST_F(ProcedureSignalsRun, F1RecordsTheSignalsAsLesson27) {
+TEST_F(SpecialSignalsRun, F1RecordsTheSignalsAsLesson27) {
   ToSignals();
   Run("key Enter");
   Run("type " + Test().group);

@@ -1,4 +1,4 @@
-#include "training/procedure_signals.h"
+#include "training/special_signals.h"
 
 #include <string>
 
@@ -10,13 +10,13 @@ namespace keyfox {
 
 void RunSpecialSignals(Keyfox& k) {
   CopyTestState& test = k.test;
-  test.wordBaseIndex = kProcedureSignals.baseIndex;
-  test.listLength = kProcedureSignals.count;
+  test.wordBaseIndex = kSpecialSignals.baseIndex;
+  test.listLength = kSpecialSignals.count;
   // Shown, not drawn from: each signal followed by one blank, the last one too.
   test.characterSet.clear();
-  for (int i = 0; i < kProcedureSignals.count; ++i) {
-    const std::string_view signal = kProcedureSignals.signals[static_cast<std::size_t>(i)];
-    test.wordTable[static_cast<std::size_t>(kProcedureSignals.baseIndex + i)] = std::string(signal);
+  for (int i = 0; i < kSpecialSignals.count; ++i) {
+    const std::string_view signal = kSpecialSignals.signals[static_cast<std::size_t>(i)];
+    test.wordTable[static_cast<std::size_t>(kSpecialSignals.baseIndex + i)] = std::string(signal);
     test.characterSet += signal;
     test.characterSet += ' ';
   }

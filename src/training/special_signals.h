@@ -1,5 +1,5 @@
 #pragma once
-// Lesson 27: eleven short procedure signals, each sent as a word
+// Lesson 27: eleven short special signals, each sent as a word
 // and typed back whole.
 
 #include <array>
@@ -15,7 +15,7 @@ struct SignalsList {
   std::array<std::string_view, 11> signals;
 };
 
-inline constexpr SignalsList kProcedureSignals{
+inline constexpr SignalsList kSpecialSignals{
     1, 11, {"CQ", "SOS", "AR", "VA", "AS", "K", "V", "BK", "DX", "FB", "OM"}};
 
 // The lesson selection hands over here for lesson 27 once the lesson screen is painted:
