@@ -34,7 +34,8 @@ void ShowTitleRows(Keyfox& k, int lesson) {
   screen.Print("Press any key to scroll screen");
 }
 
-void ShowRunsAndAverages(Screen& screen, PagePauses& pauses, int lesson, const LessonTotals& totals) {
+void ShowRunsAndAverages(Screen& screen, PagePauses& pauses, int lesson,
+                         const LessonTotals& totals) {
   // The record just written is among the runs; a file that lost it leaves no average.
   const long long averageScore = totals.runs > 0 ? totals.summedScore / totals.runs : 0;
   const float averagePercent = totals.runs > 0 ? totals.summedPercent / static_cast<float>(totals.runs) : 0.0f;
@@ -80,7 +81,8 @@ void ShowMissedCharacters(Screen& screen, PagePauses& pauses, const CopyTestStat
   screen.NewLine();
 }
 
-void ShowTestFigures(Screen& screen, PagePauses& pauses, const ScoreRecord& record, int wpmSetting) {
+void ShowTestFigures(Screen& screen, PagePauses& pauses, const ScoreRecord& record,
+                     int wpmSetting) {
   pauses.BeforeLine();
   PrintItems(screen, {"YOU HAVE", PaddedNumber(record.percentCorrect), "% CORRECT ANSWERS AT",
                       PaddedNumber(wpmSetting), "WORDS PER MINUTE"});

@@ -212,15 +212,20 @@ TEST_F(Analysis, NoListedLineScrollsAwayBeforeAPause) {
   ASSERT_EQ(pauses.size(), 3u);
   // The first 19 lines fill rows 5 to 23; row 24 waits empty for the next one.
   const Rows& first = pauses[0];
-  for (int n = 1; n <= 19; ++n) EXPECT_EQ(At(first, 4 + n), Row(ScoreLine(Earlier(5, 1000 + n)))) << n;
+  for (int n = 1; n <= 19; ++n) {
+    EXPECT_EQ(At(first, 4 + n), Row(ScoreLine(Earlier(5, 1000 + n)))) << n;
+  }
   EXPECT_EQ(At(first, 24), Row(""));
   // The title rows and the prompt stay where they are.
   EXPECT_EQ(At(first, 4), Row(kScoreColumnHeader));
   EXPECT_EQ(At(first, 25), RowAt(25, "Press any key to scroll screen"));
   // At the end of the listing the rest, down to the record just written, is in view.
   const Rows& second = pauses[1];
-  for (int n = 20; n <= 25; ++n) EXPECT_EQ(At(second, n - 3), Row(ScoreLine(Earlier(5, 1000 + n)))) << n;
-  EXPECT_EQ(At(second, 23), Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      "));
+  for (int n = 20; n <= 25; ++n) {
+    EXPECT_EQ(At(second, n - 3), Row(ScoreLine(Earlier(5, 1000 + n)))) << n;
+  }
+  EXPECT_EQ(At(second, 23),
+            Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      "));
   EXPECT_EQ(At(second, 24), Row(""));
 }
 

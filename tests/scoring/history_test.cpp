@@ -190,7 +190,9 @@ TEST_F(PastScores, TheLinesForAllLevelsCountTowardsTheFirstPause) {
     std::vector<std::string> firstPage{"Your average score for all levels is " + c.averageScore,
                                        "Your average % correct for all levels is  80.00%",
                                        "Your average WPM for all levels is 20.00"};
-    for (int lesson = 1; lesson <= 18; ++lesson) firstPage.push_back(LessonLine(lesson, 100 + lesson));
+    for (int lesson = 1; lesson <= 18; ++lesson) {
+      firstPage.push_back(LessonLine(lesson, 100 + lesson));
+    }
     EXPECT_EQ(Rows(), WithLines(Page(false), firstPage));
     // Each later page is cleared and holds 21 lesson lines.
     for (int first = 19; first <= c.lessons; first += 21) {

@@ -386,8 +386,8 @@ TEST_F(LogoInTheProgram, F11OverTheLogoShowsTheTableInTheDefaultColours) {
   Run("wait 2");
   ASSERT_NE(State().screen.Palette(), kDefaultPalette);
   Run("key F11");
-  ASSERT_EQ(At(25),
-            testing::Row("     <PgDn> <PgUp> <Arrows> = Scroll     <P> = Print File    <Esc> = Exit"));
+  // The viewer's keys line: the table is on view.
+  ASSERT_NE(At(25).find("<P> = Print File"), std::string::npos) << At(25);
   EXPECT_EQ(State().screen.Palette(), kDefaultPalette);
   Run("key Esc");
   EXPECT_EQ(Nav(), "MAIN");

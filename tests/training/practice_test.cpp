@@ -365,7 +365,8 @@ TEST_F(Practice, TwoEntriesInARowWithoutCharactersLeaveWithAWord) {
     for (const std::string& command : c.commands) Run(command);
     sim->Host().TakeSounds();
     EXPECT_EQ(Nav(), "RunPractice");
-    EXPECT_EQ(At(12), Overlay(RowAt(4, "NONE OF THE CHARACTERS ENTERED CAN BE SENT."), 65, "TONE  1100 "));
+    EXPECT_EQ(At(12),
+              Overlay(RowAt(4, "NONE OF THE CHARACTERS ENTERED CAN BE SENT."), 65, "TONE  1100 "));
     EXPECT_EQ(At(13), Row(""));
     EXPECT_EQ(At(14), Row(""));
     EXPECT_EQ(At(25), RowAt(19, "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"));
