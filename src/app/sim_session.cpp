@@ -287,6 +287,7 @@ std::string AnswerPrinter(std::string_view arguments, Inspection& inspection) {
   static constexpr std::array kStatuses{NamedStatus{"ready", PrinterStatus::kReady},
                                         NamedStatus{"off", PrinterStatus::kNotReady},
                                         NamedStatus{"nopaper", PrinterStatus::kOutOfPaper},
+                                        NamedStatus{"none", PrinterStatus::kNoPrinter},
                                         NamedStatus{"fault", PrinterStatus::kOtherError}};
   const std::string_view how = NextWord(arguments);
   for (const auto& named : kStatuses) {
@@ -294,7 +295,7 @@ std::string AnswerPrinter(std::string_view arguments, Inspection& inspection) {
     inspection.session.Host().SetPrinterStatus(named.status);
     return "ok";
   }
-  return "error printer needs ready, off, nopaper or fault";
+  return "error printer needs ready, off, nopaper, none or fault";
 }
 
 std::string AnswerTextMemory(std::string_view arguments, Inspection& inspection) {
@@ -359,7 +360,8 @@ constexpr std::array kCommands{
                 nullptr, AnswerTones},
     CommandSpec{"clock", "HH:MM:SS[.fff] [YYYY-MM-DD]", "sets the time of day, and the date when given",
                 nullptr, AnswerClock},
-    CommandSpec{"printer", "ready|off|nopaper|fault", "sets what the printer reports", nullptr, AnswerPrinter},
+    CommandSpec{"printer", "ready|off|nopaper|none|fault", "sets what the printer reports", nullptr,
+                AnswerPrinter},
     CommandSpec{"textmemory", "BYTES", "sets the free text memory the host reports", nullptr, AnswerTextMemory},
     CommandSpec{"printout", "", "the lines printed since the last \"printout\", then \".\"", nullptr,
                 AnswerPrintout},

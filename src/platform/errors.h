@@ -12,6 +12,7 @@ inline constexpr int kOutOfMemory = 7;
 inline constexpr int kOutOfStringSpace = 14;
 inline constexpr int kPrinterNotReady = 25;
 inline constexpr int kPrinterOutOfPaper = 27;
+inline constexpr int kNoPrinter = 68;  // the PC's "device unavailable"
 inline constexpr int kBadFileName = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDeviceIoError = 57;

@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "platform/errors.h"
 
@@ -106,22 +105,6 @@ std::optional<fs::path> FindFileIn(const fs::path& folder, std::string_view name
 fs::path PathForFile(std::string_view name) {
   if (auto found = FindFile(name)) return *found;
   return fs::path(CanonicalFileName(name));
-}
-
-std::vector<std::string> ReadTextLines(std::string_view name) {
-  const auto path = FindFile(name);
-  if (!path) throw RunTimeError(error_code::kFileNotFound, "file not found: " + std::string(name));
-  std::error_code error;
-  if (!fs::is_regular_file(*path, error)) Fail(EISDIR, "cannot read", name);
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) Fail(errno, "cannot open", name);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  if (in.bad()) Fail(EIO, "cannot read", name);
-  return lines;
 }
 
 void DeleteFile(std::string_view name) {

@@ -28,9 +28,6 @@ std::optional<std::filesystem::path> FindFileIn(const std::filesystem::path& fol
 // The existing file, or the path a new file of that name is created at.
 std::filesystem::path PathForFile(std::string_view name);
 
-// All lines of a text file (line ends \n or \r\n); code 53 when it is missing.
-std::vector<std::string> ReadTextLines(std::string_view name);
-
 // Deletes the file; code 53 when it is missing.
 void DeleteFile(std::string_view name);
 

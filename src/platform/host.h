@@ -24,9 +24,10 @@ struct ClockReading {
   double secondsSinceMidnight = 0;  // with its fraction
 };
 
-// kOtherError is any failure of the printer besides the two a user can put right (a
-// time-out, a print service that refuses the job, ...).
-enum class PrinterStatus { kReady, kNotReady, kOutOfPaper, kOtherError };
+// kNoPrinter: no printer is set up at all, as opposed to one that is there but off or
+// out of paper. kOtherError is any failure of the printer besides those a user can put
+// right (a time-out, a print service that refuses the job, ...).
+enum class PrinterStatus { kReady, kNotReady, kOutOfPaper, kNoPrinter, kOtherError };
 
 // The text memory a host offers: about what the PC left a program for holding its texts,
 // enough for thousands of lines of the files the program shows.

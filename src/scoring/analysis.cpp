@@ -17,6 +17,7 @@ constexpr int kListTop = 5;
 constexpr int kListBottom = 24;
 // A missed-character item starts a new line once the cursor has passed this column.
 constexpr int kLastMissedItemColumn = 66;
+constexpr std::string_view kMissedHeading = "YOU MISSED THE FOLLOWING CHARACTERS:  ";
 
 void ShowTitleRows(Keyfox& k, int lesson) {
   Screen& screen = k.screen;
@@ -34,37 +35,48 @@ void ShowTitleRows(Keyfox& k, int lesson) {
   screen.Print("Press any key to scroll screen");
 }
 
-void ShowRunsAndAverages(Screen& screen, int lesson, const LessonTotals& totals) {
+void ShowRunsAndAverages(Screen& screen, PagePauses& pauses, int lesson,
+                         const LessonTotals& totals) {
   // The record just written is among the runs; a file that lost it leaves no average.
   const long long averageScore = totals.runs > 0 ? totals.summedScore / totals.runs : 0;
   const float averagePercent = totals.runs > 0 ? totals.summedPercent / static_cast<float>(totals.runs) : 0.0f;
+  pauses.BeforeLine();
   PrintItems(screen, {"LESSON", PaddedNumber(lesson), "RAN", PaddedNumber(totals.runs),
                       totals.runs == 1 ? "TIME" : "TIMES", " WITH", PaddedNumber(averageScore),
                       "AVERAGE SCORE WITH ", FormatNumber(averagePercent, "###.##"), "% AVERAGE CORRECT."});
   screen.NewLine();
 }
 
-void ShowHighScore(Screen& screen, int lesson, const LessonTotals& totals) {
+void ShowHighScore(Screen& screen, PagePauses& pauses, int lesson, const LessonTotals& totals) {
   const std::string number = PaddedNumber(lesson);
+  pauses.BeforeLine();
   // Required text, spelling included ("CONGRADULATIONS").
   PrintItems(screen, {"CONGRADULATIONS, YOU HAVE A NEW HIGH SCORE FOR LESSON", number, "!"});
   screen.NewLine();
+  pauses.BeforeLine();
   PrintItems(screen, {"YOUR OLD HI SCORE FOR LESSON", number, "WAS", PaddedNumber(totals.previousHighScore)});
   screen.NewLine();
+  pauses.BeforeLine();
   PrintItems(screen, {"YOUR NEW HI SCORE FOR LESSON", number, "IS", PaddedNumber(totals.highScore)});
   screen.NewLine();
 }
 
-void ShowMissedCharacters(Screen& screen, const CopyTestState& test) {
+void ShowMissedCharacters(Screen& screen, PagePauses& pauses, const CopyTestState& test) {
   if (test.missed.empty()) {
+    pauses.BeforeLine();
     // Required text, spelling included.
     screen.PrintLine("CONGRADULATIONS, YOU GOT THEM ALL CORRECT!");
     return;
   }
-  PrintItems(screen, {"YOU MISSED THE FOLLOWING CHARACTERS:  ", test.missed});
+  pauses.BeforeLine(RowsTaken({kMissedHeading, test.missed}));
+  PrintItems(screen, {kMissedHeading, test.missed});
   screen.NewLine();
+  pauses.BeforeLine();
   for (std::size_t position = 0; position < test.missed.size(); ++position) {
-    if (screen.CursorCol() > kLastMissedItemColumn) screen.NewLine();
+    if (screen.CursorCol() > kLastMissedItemColumn) {
+      screen.NewLine();
+      pauses.BeforeLine();
+    }
     const int tally = position < test.missTally.size() ? test.missTally[position] : 0;
     PrintItems(screen, {std::string_view(test.missed).substr(position, 1), PaddedNumber(tally + 1),
                         tally == 0 ? "TIME  " : "TIMES  "});
@@ -72,12 +84,16 @@ void ShowMissedCharacters(Screen& screen, const CopyTestState& test) {
   screen.NewLine();
 }
 
-void ShowTestFigures(Screen& screen, const ScoreRecord& record, int wpmSetting) {
+void ShowTestFigures(Screen& screen, PagePauses& pauses, const ScoreRecord& record,
+                     int wpmSetting) {
+  pauses.BeforeLine();
   PrintItems(screen, {"YOU HAVE", PaddedNumber(record.percentCorrect), "% CORRECT ANSWERS AT",
                       PaddedNumber(wpmSetting), "WORDS PER MINUTE"});
   screen.NewLine();
+  pauses.BeforeLine();
   PrintItems(screen, {"SCORE ( BASED ON LEVEL OF DIFFICULTY ) =", PaddedNumber(record.score)});
   screen.NewLine();
+  pauses.BeforeLine();
   PrintItems(screen, {"AVERAGE RESPONSE TIME PER CHARACTER = ", FormatNumber(record.secondsPerCharacter, "#.##"),
                       " SECONDS"});
   screen.NewLine();
@@ -122,10 +138,13 @@ void ShowAnalysis(Keyfox& k, const ScoreRecord& record) {
     ScrollingBand band(screen, kListTop, kListBottom);
     screen.Locate(kListTop, 1);
     const LessonTotals totals = ListLessonScores(k, lesson);
-    ShowRunsAndAverages(screen, lesson, totals);
-    if (record.score >= totals.highScore) ShowHighScore(screen, lesson, totals);
-    ShowMissedCharacters(screen, k.test);
-    ShowTestFigures(screen, record, SpeedForRecord(k.settings));
+    // The listing ended with a pause; the lines after it wait again only when the band
+    // cannot show them all.
+    PagePauses pauses(k);
+    ShowRunsAndAverages(screen, pauses, lesson, totals);
+    if (record.score >= totals.highScore) ShowHighScore(screen, pauses, lesson, totals);
+    ShowMissedCharacters(screen, pauses, k.test);
+    ShowTestFigures(screen, pauses, record, SpeedForRecord(k.settings));
   }
   ShowReturnPrompt(k);
   WaitForKey(k);

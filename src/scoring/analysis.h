@@ -28,8 +28,8 @@ struct LessonTotals {
 void AddToTotals(LessonTotals& totals, const ScoreRecord& record);
 
 // Lists the lesson's records from the scores file, in file order, with a pause for a key
-// after every 21 lines and one at the end; a file without records shows nothing and does
-// not wait.
+// whenever the scrolling band is full of unseen lines (19 in the analysis's band) and one
+// at the end; a file without records shows nothing and does not wait.
 LessonTotals ListLessonScores(Keyfox& k, int lesson);
 
 // The analysis screen of the record just written (the test's lesson, character set,

@@ -31,6 +31,8 @@ constexpr int kFirstPrintable = 32;
 
 constexpr int kScoreRow = 15;
 
+constexpr std::string_view kNoCharactersMessage = "NONE OF THE CHARACTERS ENTERED CAN BE SENT.";
+
 // What the cycle does after a group's answer has been read.
 enum class Next { kNewGroup, kSend };
 
@@ -56,13 +58,24 @@ int DrawPosition(Keyfox& k, int length) {
 // The practice-character entry, as F7 runs it.
 void AskForPracticeCharacters(Keyfox& k) { RunKeyAction(k, kPracticeCharactersKey); }
 
+// Two entries in a row that left nothing to draw from: the test is given up, and the user
+// is told why before the main menu.
+[[noreturn]] void LeaveWithoutCharacters(Keyfox& k) {
+  ClearWorkArea(k);
+  k.screen.Locate(kPromptRow, kTextColumn);
+  k.screen.Print(kNoCharactersMessage);
+  ShowReturnPrompt(k);
+  WaitForKey(k);
+  JumpTo(Target::kMainMenu);
+}
+
 // A group cannot be drawn from nothing: the user is asked for practice characters again,
-// and when that still leaves the set empty the test is given up for the main menu rather
-// than asking without end.
+// and when that still leaves the set empty the test is given up rather than asking
+// without end.
 void EnsureCharactersToDraw(Keyfox& k) {
   if (!k.test.characterSet.empty()) return;
   AskForPracticeCharacters(k);
-  if (k.test.characterSet.empty()) JumpTo(Target::kMainMenu);
+  if (k.test.characterSet.empty()) LeaveWithoutCharacters(k);
 }
 
 void NewGroup(Keyfox& k) {
@@ -71,6 +84,7 @@ void NewGroup(Keyfox& k) {
   test.group.clear();
   ShowRunHeader(k);
   EnsureCharactersToDraw(k);
+  test.setReplaced = false;
   for (int drawn = 0; drawn < test.groupSize; ++drawn) {
     const int position = DrawPosition(k, static_cast<int>(test.characterSet.size()));
     test.lastDrawn = test.characterSet.substr(static_cast<std::size_t>(position - 1), 1);
@@ -83,8 +97,10 @@ void SendGroup(Keyfox& k) {
   k.test.answerStartTime_s = k.host.Now().secondsSinceMidnight;
 }
 
-// F7 may have replaced the practice characters while the group was out.
-bool SetHoldsLastDrawn(const CopyTestState& test) {
+// F7 may have replaced the practice characters while the group was out: the group then
+// belongs to the old set, even where the new set still holds what was drawn.
+bool GroupFromCurrentSet(const CopyTestState& test) {
+  if (test.setReplaced) return false;
   if (test.characterSet.empty()) return false;
   return test.lastDrawn.empty() || test.characterSet.find(test.lastDrawn) != std::string::npos;
 }
@@ -119,7 +135,7 @@ Answer ReadAnswer(Keyfox& k) {
     const std::optional<Key> key = PollKey(k);
     // Word mode draws nothing, so only a character test checks what F7 and F8 changed.
     if (InCharacterMode(k)) {
-      if (!SetHoldsLastDrawn(test)) return Answer::kSetChanged;
+      if (!GroupFromCurrentSet(test)) return Answer::kSetChanged;
       if (k.settings.charactersAtATime != test.groupSize) return Answer::kGroupSizeChanged;
     }
     // Idle only after the checks, so a change made by a key action in this poll is
@@ -266,7 +282,7 @@ void StartCharacterTest(Keyfox& k) {
   test.right = 0;
   test.wrong = 0;
   k.settings.charactersAtATime = 0;
-  if (test.characterSet.empty()) AskForPracticeCharacters(k);
+  EnsureCharactersToDraw(k);
   if (k.settings.charactersAtATime < 1) PromptGroupSize(k);
   RunCycle(k, Next::kNewGroup);
 }

@@ -82,20 +82,26 @@ ScoreHistory ListAllScores(Keyfox& k) {
 void ShowAverages(Keyfox& k, const ScoreHistory& history) {
   Screen& screen = k.screen;
   const LessonTotals& overall = history.overall;
-  if (overall.runs == 0 || overall.summedScore == 0) {
+  // Records that all scored 0 (short or slow tests) still have averages to show.
+  if (overall.runs == 0) {
     screen.PrintLine("No scores have been recorded yet.");
     return;
   }
+  // The lines for all levels share the band with the lesson lines, so they count
+  // towards the first pause.
+  PagePauses pauses(k);
   PrintItems(screen, {"Your average score for all levels is",
                       PaddedDouble(static_cast<double>(overall.summedScore) / overall.runs)});
   screen.NewLine();
+  pauses.LinePrinted();
   PrintItems(screen, {"Your average % correct for all levels is ",
                       FormatNumber(Average(overall.summedPercent, overall.runs), "###.##"), "%"});
   screen.NewLine();
+  pauses.LinePrinted();
   PrintItems(screen, {"Your average WPM for all levels is ",
                       FormatNumber(Average(static_cast<float>(overall.summedWpm), overall.runs), "##.##")});
   screen.NewLine();
-  PagePauses pauses(k);
+  pauses.LinePrinted();
   for (int lesson = 1; lesson <= kHighestAveragedLesson; ++lesson) {
     const LessonTotals& totals = history.lessons[static_cast<std::size_t>(lesson)];
     if (totals.runs == 0) continue;

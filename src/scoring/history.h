@@ -30,7 +30,8 @@ struct ScoreHistory {
 // shows nothing and does not wait.
 ScoreHistory ListAllScores(Keyfox& k);
 // The averages for all levels and the line of each lesson that has runs, pausing for a
-// key after every 21 lesson lines.
+// key and clearing the band whenever it is full (21 lines, those for all levels counted).
+// Without any record it says that no scores exist.
 void ShowAverages(Keyfox& k, const ScoreHistory& history);
 
 // F3: asks for confirmation and deletes the scores file on "Y" or "y"; then the

@@ -82,6 +82,8 @@ std::int64_t FreeTextMemory(Keyfox& k, const LineStore& store) { return k.host.F
 // The whole screen in light shade, light grey on magenta; black shows as black.
 void ShowBackdrop(Keyfox& k) {
   k.screen.Cls();
+  // Opened with F11 over the logo, the viewer would keep the colours its flashing left.
+  k.screen.ResetPalette();
   k.screen.SetPalette(0, 0);
   SetCustomBorderW(k, std::string(9, kLightShade));
   OpenBackdropW(k, 7, 5, 4);
@@ -189,6 +191,7 @@ void ReportPrinterTrouble(Keyfox& k, PrinterStatus status) {
     case PrinterStatus::kReady: return;
     case PrinterStatus::kNotReady: return HandlePrinterError(k, error_code::kPrinterNotReady);
     case PrinterStatus::kOutOfPaper: return HandlePrinterError(k, error_code::kPrinterOutOfPaper);
+    case PrinterStatus::kNoPrinter: return HandlePrinterError(k, error_code::kNoPrinter);
     case PrinterStatus::kOtherError: break;
   }
   throw RunTimeError(error_code::kDeviceIoError, "the printer failed");

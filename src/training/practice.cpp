@@ -87,16 +87,23 @@ void PracticeSelection(Keyfox& k) {
 
 void EnterPracticeCharacters(Keyfox& k) {
   SaveCursor(k);
-  const HeldKeys held(k.traps, {kF9, kF10});
-  ClearWorkArea(k);
-  k.screen.Locate(12, 4);
-  k.screen.PrintLine("ENTER CHARACTERS THAT");
-  k.screen.Locate(13, 4);
-  k.screen.PrintLine("YOU NEED PRACTICE ON");
-  k.test.characterSet = PracticeCharactersOf(ReadPracticeLine(k));
-  ShowTestCharacters(k, k.test.characterSet);
-  ShowRunHeader(k);
-  RestoreCursor(k);
+  {
+    const HeldKeys held(k.traps, {kF9, kF10});
+    ClearWorkArea(k);
+    k.screen.Locate(12, 4);
+    k.screen.PrintLine("ENTER CHARACTERS THAT");
+    k.screen.Locate(13, 4);
+    k.screen.PrintLine("YOU NEED PRACTICE ON");
+    k.test.characterSet = PracticeCharactersOf(ReadPracticeLine(k));
+    // A group being read when F7 came belongs to the old set: the test draws a new one.
+    k.test.setReplaced = true;
+    ShowTestCharacters(k, k.test.characterSet);
+    ShowRunHeader(k);
+    RestoreCursor(k);
+  }
+  // F9 and F10 pressed during the entry act as soon as it lets them go, before anything
+  // else asks the user (the first entry of a test is followed by the group-size question).
+  StepPoint(k);
 }
 
 }  // namespace keyfox

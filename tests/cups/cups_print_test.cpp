@@ -58,7 +58,8 @@ std::string AsCrLfLines(const std::string& text) {
 }
 
 bool ShowsPrinterMessage(const std::string& row) {
-  return row.starts_with("Turn the printer on") || row.starts_with("Printer is out of paper");
+  return row.starts_with("Turn the printer on") || row.starts_with("Printer is out of paper") ||
+         row.starts_with("No printer is set up");
 }
 
 // A CUPS command line; the test stops when it fails.
@@ -133,9 +134,11 @@ TEST_F(CupsPrinting, APrinterNotAcceptingJobsIsNotReady) {
   EXPECT_EQ(PrintHelpFile().substr(0, 50), "Turn the printer on and press any key to continue.");
 }
 
-TEST_F(CupsPrinting, NoDefaultPrinterIsNotReady) {
+TEST_F(CupsPrinting, NoDefaultPrinterIsNoPrinterSetUp) {
   Cups(std::string("lpadmin -x ") + kQueue);
-  EXPECT_EQ(PrintHelpFile().substr(0, 50), "Turn the printer on and press any key to continue.");
+  EXPECT_EQ(DefaultPrinterStatus(), PrinterStatus::kNoPrinter);
+  EXPECT_EQ(PrintHelpFile(),
+            testing::Row("No printer is set up - set one up and press any key, or Esc to stop."));
 }
 
 TEST_F(CupsPrinting, AnEmptyPaperTrayIsOutOfPaperAtTheNextPrint) {

@@ -30,7 +30,10 @@ TEST(Files, NamesMatchWithoutCaseAndATrailingDotMeansNoExtension) {
   folder.Write("SCORES", "x");
   folder.Write("KEYFOX.DOC", "line one\r\nline two\n");
   EXPECT_EQ(FindFile("Scores."), std::filesystem::path("SCORES"));
-  EXPECT_EQ(ReadTextLines("Keyfox.doc"), (std::vector<std::string>{"line one", "line two"}));
+  TextLineReader doc("Keyfox.doc");
+  std::string line;
+  ASSERT_TRUE(doc.ReadLine(line));
+  EXPECT_EQ(line, "line one");
   EXPECT_EQ(FindFile("WPM"), std::nullopt);
 }
 
@@ -59,12 +62,12 @@ TEST(Files, RecordFileReadsWhatIsThereAndNoFurther) {
 TEST(Files, FailuresCarryThePcErrorCodes) {
   TestFolder folder(TestFolder::Data::kNone);
   std::filesystem::create_directory("TONE");
-  EXPECT_EQ(ErrorCodeOf([] { ReadTextLines("Keyfox.hlp"); }), 53);
+  EXPECT_EQ(ErrorCodeOf([] { TextLineReader reader("Keyfox.hlp"); }), 53);
   EXPECT_EQ(ErrorCodeOf([] { DeleteFile("Scores."); }), 53);
   EXPECT_EQ(ErrorCodeOf([] { RecordFile file("../outside"); }), 52);
   EXPECT_EQ(ErrorCodeOf([] { RecordFile file(""); }), 52);
   EXPECT_EQ(ErrorCodeOf([] { RecordFile file("TONE"); }), 75);
-  EXPECT_EQ(ErrorCodeOf([] { ReadTextLines("tone"); }), 75);
+  EXPECT_EQ(ErrorCodeOf([] { TextLineReader reader("tone"); }), 75);
 }
 
 TEST(Files, AReadOnlyFolderIsAPermissionFailureForWritingOnly) {
@@ -86,9 +89,9 @@ TEST(Files, AFolderThatCannotBeSearchedIsAPermissionFailureNotAMissingFile) {
   TestFolder folder(TestFolder::Data::kNone);
   folder.Write("KEYFOX.DOC", "text");
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_exec);
-  EXPECT_EQ(ErrorCodeOf([] { ReadTextLines("Keyfox.doc"); }), 70);
+  EXPECT_EQ(ErrorCodeOf([] { TextLineReader reader("Keyfox.doc"); }), 70);
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read);
-  EXPECT_EQ(ErrorCodeOf([] { ReadTextLines("Keyfox.doc"); }), 70);
+  EXPECT_EQ(ErrorCodeOf([] { TextLineReader reader("Keyfox.doc"); }), 70);
 }
 
 // While it lives, no further file can be opened: listing a folder fails, also for root.

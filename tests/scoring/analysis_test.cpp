@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -182,20 +183,21 @@ TEST_F(Analysis, ThePracticeLessonNumberHeadsTheScreen) {
   EXPECT_EQ(At(pauses.back(), 7), Row("LESSON 32 RAN 2 TIMES WITH 33 AVERAGE SCORE WITH  80.00% AVERAGE CORRECT."));
 }
 
-// The listing pauses for a key after every 21 lines of the lesson, and once at its end.
-TEST_F(Analysis, TheListingPausesEvery21Lines) {
+// Rows 5 to 24 show 19 lines (the line end after the last one takes a fresh row): the
+// listing pauses for a key after every 19 lines of the lesson, and once at its end.
+TEST_F(Analysis, TheListingPausesEvery19Lines) {
   struct Case {
-    int earlierRecords;
+    int earlierRecords;  // the record just written is listed too
     std::size_t pauses;  // the final prompt's included
   };
-  const Case cases[] = {{0, 2}, {19, 2}, {20, 3}, {21, 3}, {41, 4}, {42, 4}};
+  const Case cases[] = {{0, 2}, {17, 2}, {18, 3}, {19, 3}, {36, 3}, {37, 4}, {38, 4}};
   for (const Case& c : cases) {
     pauses.clear();
     std::filesystem::remove(folder.Path() / "Scores");
     std::vector<ScoreRecord> records;
     for (int n = 1; n <= c.earlierRecords; ++n) {
       records.push_back(Earlier(5, 1000 + n));
-      records.push_back(Earlier(6, 1));  // not counted towards the 21
+      records.push_back(Earlier(6, 1));  // not counted towards the 19
     }
     Seed(records);
     RecordAndAnalyse();
@@ -203,22 +205,67 @@ TEST_F(Analysis, TheListingPausesEvery21Lines) {
   }
 }
 
-TEST_F(Analysis, TheFirstPauseComesRightAfterThe21stLine) {
+TEST_F(Analysis, NoListedLineScrollsAwayBeforeAPause) {
   std::vector<ScoreRecord> records;
   for (int n = 1; n <= 25; ++n) records.push_back(Earlier(5, 1000 + n));
   Seed(records);
   RecordAndAnalyse();
   ASSERT_EQ(pauses.size(), 3u);
-  // Rows 5 to 24 scroll: 21 lines leave lines 3 to 21 on rows 5 to 23 and row 24 empty.
+  // The first 19 lines fill rows 5 to 23; row 24 waits empty for the next one.
   const Rows& first = pauses[0];
-  EXPECT_EQ(At(first, 5), Row(ScoreLine(Earlier(5, 1003))));
-  EXPECT_EQ(At(first, 23), Row(ScoreLine(Earlier(5, 1021))));
+  for (int n = 1; n <= 19; ++n) {
+    EXPECT_EQ(At(first, 4 + n), Row(ScoreLine(Earlier(5, 1000 + n)))) << n;
+  }
   EXPECT_EQ(At(first, 24), Row(""));
   // The title rows and the prompt stay where they are.
   EXPECT_EQ(At(first, 4), Row(kScoreColumnHeader));
   EXPECT_EQ(At(first, 25), RowAt(25, "Press any key to scroll screen"));
-  // At the end of the listing the record just written is its last line.
-  EXPECT_EQ(At(pauses[1], 23), Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      "));
+  // At the end of the listing the rest, down to the record just written, is in view.
+  const Rows& second = pauses[1];
+  for (int n = 20; n <= 25; ++n) {
+    EXPECT_EQ(At(second, n - 3), Row(ScoreLine(Earlier(5, 1000 + n)))) << n;
+  }
+  EXPECT_EQ(At(second, 23),
+            Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      "));
+  EXPECT_EQ(At(second, 24), Row(""));
+}
+
+// A long list of missed characters makes the lines after the listing more than the band
+// shows: they pause as well, and every one of them is seen.
+TEST_F(Analysis, TheLinesAfterTheListingPauseBeforeOneScrollsAway) {
+  std::string missed;
+  for (char c = '!'; missed.size() < 76; ++c) missed.push_back(c);
+  k.test.missed = missed;
+  k.test.missTally.assign(missed.size(), 1);
+  RecordAndAnalyse();
+  // The end of the listing, the pause inside the lines after it, the final prompt.
+  ASSERT_EQ(pauses.size(), 3u);
+  std::vector<std::string> after{
+      Row("LESSON 5 RAN 1 TIME WITH 57 AVERAGE SCORE WITH  75.00% AVERAGE CORRECT."),
+      Row("CONGRADULATIONS, YOU HAVE A NEW HIGH SCORE FOR LESSON 5 !"),
+      Row("YOUR OLD HI SCORE FOR LESSON 5 WAS 0 "),
+      Row("YOUR NEW HI SCORE FOR LESSON 5 IS 57 "),
+      Row("YOU MISSED THE FOLLOWING CHARACTERS:  "),
+      Row(missed)};
+  // Six items to a row: after the sixth the cursor stands beyond column 66.
+  for (std::size_t first = 0; first < missed.size(); first += 6) {
+    std::string items;
+    for (std::size_t i = first; i < std::min(first + 6, missed.size()); ++i) {
+      items += std::string(1, missed[i]) + " 2 TIMES  ";
+    }
+    after.push_back(Row(items));
+  }
+  after.push_back(Row("YOU HAVE 75 % CORRECT ANSWERS AT 20 WORDS PER MINUTE"));
+  after.push_back(Row("SCORE ( BASED ON LEVEL OF DIFFICULTY ) = 57 "));
+  after.push_back(Row("AVERAGE RESPONSE TIME PER CHARACTER = 0.18 SECONDS"));
+  // What rows 5 to 24 showed at the two later pauses.
+  std::vector<std::string> seen;
+  for (std::size_t pause = 1; pause < pauses.size(); ++pause) {
+    for (int row = 5; row <= 24; ++row) seen.push_back(At(pauses[pause], row));
+  }
+  for (const std::string& line : after) {
+    EXPECT_NE(std::find(seen.begin(), seen.end(), line), seen.end()) << line;
+  }
 }
 
 TEST_F(Analysis, DamagedRecordsAreListedWithoutCrashing) {

@@ -493,17 +493,17 @@ TEST_F(DirectCopyTest, WordModeSendsItsEntriesWithoutCheckingTheLastDrawnCharact
   EXPECT_EQ(records[0].percentCorrect, 100);
 }
 
-// The practice-character entry comes with the practice screens; until then asking it for
-// characters leaves the set empty, and the test goes to the main menu without drawing.
+// A test that starts without characters follows a practice-character entry that gave
+// none: it asks once more, and when that entry leaves the set empty too, it says so and
+// goes to the main menu after a key, without drawing.
 TEST_F(DirectCopyTest, AnEmptyCharacterSetNeverDrawsNorLoops) {
   k.test.characterSet.clear();
   k.test.lessonNumber = 1;
   k.navState = nav::kRunLesson;
   EnableKeysForState(k);
-  // The test asks for practice characters (F7's entry) before it starts and again before
-  // it draws; lines of rejected characters leave the set empty both times. Between the
-  // two: the start prompt and the characters at a time.
-  const std::vector<std::string_view> input = {"!!!\r", " ", "05", "  \r"};
+  // The entry (F7's) gets a line of rejected characters and shows the start prompt; the
+  // last key answers the word on the screen.
+  const std::vector<std::string_view> input = {"!!!\r", " ", "x"};
   std::size_t starved = 0;
   host.SetOnStarved([&] {
     if (starved == input.size()) throw OutOfInput{};
@@ -515,6 +515,7 @@ TEST_F(DirectCopyTest, AnEmptyCharacterSetNeverDrawsNorLoops) {
     EXPECT_EQ(jump.target, Target::kMainMenu);
   }
   EXPECT_EQ(starved, input.size());
+  EXPECT_EQ(RowText(k.screen, 12).substr(3, 43), "NONE OF THE CHARACTERS ENTERED CAN BE SENT.");
   EXPECT_TRUE(k.test.group.empty());
   EXPECT_TRUE(host.Sounds().empty());
 }

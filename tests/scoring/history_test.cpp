@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -132,10 +133,20 @@ TEST_F(PastScores, TheAveragesPage) {
         "Your average WPM for all levels is 20.00",
         "Lesson # 2 ran 2 times with -5 average score with  80.00% average correct.",
         "Lesson # 9 ran 1 time with  12 average score with  80.00% average correct."}},
-      {"records whose scores are all 0 are listed but have no averages",
-       {Record(4, 0), Record(5, 0)},
-       {"No scores have been recorded yet."}},
-      {"scores that add up to 0 have none either", {Record(4, 7), Record(5, -7)}, {"No scores have been recorded yet."}},
+      {"records whose scores are all 0 still have their averages",
+       {Record(4, 0, 50, 10), Record(5, 0, 0, 15)},
+       {"Your average score for all levels is 0 ",
+        "Your average % correct for all levels is  25.00%",
+        "Your average WPM for all levels is 12.50",
+        "Lesson # 4 ran 1 time with  0 average score with  50.00% average correct.",
+        "Lesson # 5 ran 1 time with  0 average score with   0.00% average correct."}},
+      {"so do scores that add up to 0",
+       {Record(4, 7), Record(5, -7)},
+       {"Your average score for all levels is 0 ",
+        "Your average % correct for all levels is  80.00%",
+        "Your average WPM for all levels is 20.00",
+        "Lesson # 4 ran 1 time with  7 average score with  80.00% average correct.",
+        "Lesson # 5 ran 1 time with -7 average score with  80.00% average correct."}},
   };
   for (const AveragesCase& c : cases) {
     std::filesystem::remove(folder.Path() / "Scores");
@@ -152,25 +163,51 @@ TEST_F(PastScores, TheAveragesPage) {
   }
 }
 
-TEST_F(PastScores, MoreThan21LessonLinesPauseAndClearTheBand) {
-  std::vector<ScoreRecord> records;
-  for (int lesson = 1; lesson <= 23; ++lesson) records.push_back(Record(static_cast<std::int16_t>(lesson), 10));
-  Start(records);
-  Run("key F2");
-  Run("key Space");  // after 21 listed lines
-  Run("key Space");  // at the end of the listing
-  // Three lines of averages and 21 lesson lines, each with its line end, in a band of 22
-  // rows: the three lines of averages have moved out, and the pause comes right after the
-  // 21st lesson line.
-  EXPECT_EQ(At(3), Row("Lesson # 1 ran 1 time with  10 average score with  80.00% average correct."));
-  EXPECT_EQ(At(23), Row("Lesson # 21 ran 1 time with  10 average score with  80.00% average correct."));
-  EXPECT_EQ(At(24), Row(""));
-  EXPECT_EQ(At(25), RowAt(25, kScrollPrompt));
-  Run("key Space");
-  RowList expected = WithLines(Page(false), {"Lesson # 22 ran 1 time with  10 average score with  80.00% average correct.",
-                                          "Lesson # 23 ran 1 time with  10 average score with  80.00% average correct."});
-  expected[24] = RowAt(19, kReturnPrompt);
-  EXPECT_EQ(Rows(), expected);
+std::string LessonLine(int lesson, int score) {
+  return "Lesson # " + std::to_string(lesson) + " ran 1 time with  " +
+         std::to_string(score) + " average score with  80.00% average correct.";
+}
+
+// The band shows 21 lines. The three lines for all levels take the first of them, so the
+// first page holds 18 lesson lines: none scrolls away before it was seen.
+TEST_F(PastScores, TheLinesForAllLevelsCountTowardsTheFirstPause) {
+  struct Case {
+    int lessons;                 // lessons 1 to n, one record each, scores 101 onwards
+    std::string averageScore;    // of all levels
+  };
+  const Case cases[] = {{19, "110 "}, {23, "112 "}, {40, "120.5 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lessons);
+    std::filesystem::remove(folder.Path() / "Scores");
+    std::vector<ScoreRecord> records;
+    for (int lesson = 1; lesson <= c.lessons; ++lesson) {
+      records.push_back(Record(static_cast<std::int16_t>(lesson), 100 + lesson));
+    }
+    Start(records);
+    Run("key F2");
+    // The listing's pauses: after every 21 lines and at its end.
+    for (int pause = 0; pause <= c.lessons / 21; ++pause) Run("key Space");
+    std::vector<std::string> firstPage{"Your average score for all levels is " + c.averageScore,
+                                       "Your average % correct for all levels is  80.00%",
+                                       "Your average WPM for all levels is 20.00"};
+    for (int lesson = 1; lesson <= 18; ++lesson) {
+      firstPage.push_back(LessonLine(lesson, 100 + lesson));
+    }
+    EXPECT_EQ(Rows(), WithLines(Page(false), firstPage));
+    // Each later page is cleared and holds 21 lesson lines.
+    for (int first = 19; first <= c.lessons; first += 21) {
+      Run("key Space");
+      std::vector<std::string> page;
+      for (int lesson = first; lesson <= std::min(c.lessons, first + 20); ++lesson) {
+        page.push_back(LessonLine(lesson, 100 + lesson));
+      }
+      RowList expected = WithLines(Page(false), page);
+      if (first + 20 >= c.lessons) expected[24] = RowAt(19, kReturnPrompt);
+      EXPECT_EQ(Rows(), expected) << "page from lesson " << first;
+    }
+    Run("key Space");
+    EXPECT_TRUE(OnMainMenu());
+  }
 }
 
 TEST_F(PastScores, WithoutAScoresFileNothingIsListedAndTheFileIsCreatedEmpty) {

@@ -27,6 +27,8 @@ constexpr std::string_view kKeysRow =
 constexpr std::string_view kPrinterPrompt =
     "Make sure printer is turned on and has paper (press enter when ready).";
 constexpr std::string_view kNoPaper = "Printer is out of paper - add paper and press any key to continue.";
+constexpr std::string_view kNoPrinter =
+    "No printer is set up - set one up and press any key, or Esc to stop.";
 
 std::string LineText(int number) { return "line " + std::to_string(number); }
 
@@ -370,10 +372,11 @@ TEST_F(FileViewer, APrinterThatIsOffSkipsTheFailedLinesAndPrintsTheRest) {
   ViewHelp(NumberedLines(41));
   Run("type p");
   Run("key Enter");
-  EXPECT_EQ(At(19).substr(0, kPrinterOff.size()), kPrinterOff);
+  EXPECT_EQ(At(19), Row(kPrinterOff));
   ExpectCell(19, 1, 7, 0);
-  Run("type x");  // line 2 fails as well: its message on the next row
-  EXPECT_EQ(At(20).substr(0, kPrinterOff.size()), kPrinterOff);
+  Run("type x");  // line 2 fails as well: its message on the same row
+  EXPECT_EQ(At(19), Row(kPrinterOff));
+  EXPECT_EQ(At(20), Row(LineText(20)));
   ASSERT_EQ(sim->Command("printer ready"), "ok");
   Run("type x");
   EXPECT_EQ(Host().TakePrintout(), NumberedLineList(3, 41));
@@ -381,12 +384,44 @@ TEST_F(FileViewer, APrinterThatIsOffSkipsTheFailedLinesAndPrintsTheRest) {
   EXPECT_TRUE(OnMainMenu());
 }
 
+// However many lines fail, each message stands on the row under the prompt with the rest
+// of the row blank, and nothing of the view moves. A printer that is not there at all is
+// told apart from one that is off.
+TEST_F(FileViewer, PrinterMessagesKeepToTheRowUnderThePrompt) {
+  struct Case {
+    const char* printer;
+    std::string_view message;
+  };
+  const Case cases[] = {{"off", kPrinterOff}, {"nopaper", kNoPaper}, {"none", kNoPrinter}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printer);
+    Restart();
+    ToMainMenu();
+    ViewHelp(NumberedLines(41));
+    Run("type p");
+    std::vector<std::string> expected = Rows();
+    expected[18] = Row(c.message);
+    // A longer message first: the row shows whether what it left is blanked.
+    ASSERT_EQ(sim->Command("printer nopaper"), "ok");
+    Run("key Enter");
+    ASSERT_EQ(sim->Command(std::string("printer ") + c.printer), "ok");
+    for (int key = 0; key < 8; ++key) Run("type x");
+    EXPECT_EQ(Rows(), expected);
+    ExpectCell(19, 80, 7, 0);
+    EXPECT_EQ(Cursor(), "19 " + std::to_string(c.message.size() + 1));
+    // Esc stops: nothing was printed, and the help file leaves the viewer.
+    Run("key Esc");
+    EXPECT_TRUE(Host().TakePrintout().empty());
+    EXPECT_TRUE(OnMainMenu());
+  }
+}
+
 TEST_F(FileViewer, EscAtTheOutOfPaperMessageEndsThePrinting) {
   ASSERT_EQ(sim->Command("printer nopaper"), "ok");
   ViewDocumentation(NumberedLines(41));
   Run("type p");
   Run("key Enter");
-  EXPECT_EQ(At(19).substr(0, kNoPaper.size()), kNoPaper);
+  EXPECT_EQ(At(19), Row(kNoPaper));
   ASSERT_EQ(sim->Command("printer ready"), "ok");
   Run("key Esc");
   EXPECT_TRUE(Host().TakePrintout().empty());

@@ -378,5 +378,20 @@ TEST_F(LogoInTheProgram, RunLogoScreenDrawsThePictureAndSpellsAgain) {
   ExpectFilesUntouched();
 }
 
+// The flashing leaves palette entries 5 and 6 swapped (or 4 to 6 dark); the table shown
+// over the logo has the viewer's colours all the same.
+TEST_F(LogoInTheProgram, F11OverTheLogoShowsTheTableInTheDefaultColours) {
+  ToMainMenu();
+  Run("type 4");
+  Run("wait 2");
+  ASSERT_NE(State().screen.Palette(), kDefaultPalette);
+  Run("key F11");
+  // The viewer's keys line: the table is on view.
+  ASSERT_NE(At(25).find("<P> = Print File"), std::string::npos) << At(25);
+  EXPECT_EQ(State().screen.Palette(), kDefaultPalette);
+  Run("key Esc");
+  EXPECT_EQ(Nav(), "MAIN");
+}
+
 }  // namespace
 }  // namespace keyfox

@@ -188,7 +188,7 @@ TEST_F(Practice, TheTypedLineEndsWhereItsRowEnds) {
   EXPECT_EQ(Test().characterSet, line + "?");
 }
 
-TEST_F(Practice, F9AndF10PressedDuringTheEntryActOnlyAfterIt) {
+TEST_F(Practice, F9AndF10PressedDuringTheEntryActAsSoonAsItEnds) {
   ToPracticeEntry();
   Run("type ab");
   Run("key F9 F10");
@@ -197,16 +197,18 @@ TEST_F(Practice, F9AndF10PressedDuringTheEntryActOnlyAfterIt) {
   Run("type c");
   Run("key Enter");
   Run("key Enter");  // the start prompt: still inside the entry
-  EXPECT_EQ(At(10), RowAt(66, "WPM  20 "));
-  // The characters at a time hold them as well; then, at the first sound, F9 acts.
-  Run("type 02");
+  // The entry is over: the speed prompt opens before the test asks for its group size.
   EXPECT_NE(At(10).find("ENTER WPM"), std::string::npos) << At(10);
+  EXPECT_EQ(At(12).find("HOW MANY"), std::string::npos) << At(12);
   Run("type 25");
   EXPECT_EQ(State().settings.speed, 25);
   EXPECT_NE(At(12).find("ENTER TONE"), std::string::npos) << At(12);
   Run("type 800");
   Run("key Enter");
   EXPECT_EQ(State().settings.tone, 800);
+  EXPECT_EQ(At(12).substr(0, 25), RowAt(4, "HOW MANY CHARACTERS DO").substr(0, 25));
+  EXPECT_TRUE(sim->Host().TakeSounds().empty());
+  Run("type 02");
   EXPECT_EQ(Test().group.size(), 2u);
 }
 
@@ -294,20 +296,30 @@ TEST_F(Practice, F7DropsTheGroupBeingReadForOneFromTheNewSet) {
   EXPECT_EQ(Records()[0].lesson, 30);
 }
 
-TEST_F(Practice, F7KeepingTheLastDrawnCharacterKeepsTheGroup) {
-  StartPractice("e", 3);
-  EXPECT_EQ(Test().group, "EEE");
+// The new set still holds the characters of the group being read: the group is dropped
+// all the same, the half-typed answer with it, and one from the new set is sent.
+TEST_F(Practice, F7KeepingTheLastDrawnCharacterStillDrawsANewGroup) {
+  StartPractice("e", 2);
+  EXPECT_EQ(Test().group, "EE");
+  Heard();
+  Run("type e");
   Run("key F7");
   Run("type et");
   Run("key Enter");
   EXPECT_EQ(Test().characterSet, "ET");
-  EXPECT_EQ(Test().group, "EEE");
-  EXPECT_EQ(Test().charactersSent, 3);
-  Run("type eee");
+  const std::string group = Test().group;
+  ASSERT_EQ(group.size(), 2u);
+  ExpectAllFrom(group, "ET");
+  EXPECT_EQ(Heard(), group);
+  EXPECT_EQ(Test().charactersSent, 4);
+  EXPECT_EQ(Test().answer, "");
+  Run("type " + group);
   EXPECT_EQ(Test().right, 1);
+  EXPECT_EQ(Test().wrong, 0);
+  EXPECT_TRUE(Test().missed.empty());
 }
 
-TEST_F(Practice, SetsOfRejectedCharactersOnlyAreAskedForAgain) {
+TEST_F(Practice, ASecondEntryGivesTheCharactersTheFirstDidNot) {
   ToPracticeEntry();
   Run("type !!!");
   Run("key Enter");
@@ -316,31 +328,45 @@ TEST_F(Practice, SetsOfRejectedCharactersOnlyAreAskedForAgain) {
   Run("key Enter");  // the start prompt
   // The test asks once more before it starts.
   EXPECT_EQ(At(12).substr(0, 24), "   ENTER CHARACTERS THAT");
-  Run("type  ~ ");
-  Run("key Enter");
-  EXPECT_TRUE(Test().characterSet.empty());
-  Run("type 04");
-  // Still nothing to draw from: a last time before the first group.
-  EXPECT_EQ(At(12).substr(0, 24), "   ENTER CHARACTERS THAT");
-  EXPECT_TRUE(sim->Host().TakeSounds().empty());
   Run("type mo");
   Run("key Enter");
+  TypeGroupSize(4);
   ExpectAllFrom(Test().group, "MO");
   EXPECT_EQ(Test().group.size(), 4u);
   EXPECT_EQ(Heard(), Test().group);
 }
 
-TEST_F(Practice, NoCharactersAtTheLastAskingLeadsToTheMainMenu) {
-  ToPracticeEntry();
-  for (const char* line : {"!", "#", "@"}) {
-    Run(std::string("type ") + line);
+// Two entries in a row without a character that can be sent: the test is given up, with a
+// word on the screen before the main menu.
+TEST_F(Practice, TwoEntriesInARowWithoutCharactersLeaveWithAWord) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> commands;  // up to the second entry's Enter
+  };
+  const Case cases[] = {
+      {"at the start", {"type !", "key Enter", "key Enter", "type  ~ ", "key Enter"}},
+      {"after F7 in the middle of the test",
+       {"type ab", "key Enter", "key Enter", "type 02", "key F7", "type #", "key Enter", "type @",
+        "key Enter"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    ToPracticeEntry();
+    for (const std::string& command : c.commands) Run(command);
+    sim->Host().TakeSounds();
+    EXPECT_EQ(Nav(), "RunPractice");
+    EXPECT_EQ(At(12),
+              Overlay(RowAt(4, "NONE OF THE CHARACTERS ENTERED CAN BE SENT."), 65, "TONE  1100 "));
+    EXPECT_EQ(At(13), Row(""));
+    EXPECT_EQ(At(14), Row(""));
+    EXPECT_EQ(At(25), RowAt(19, "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"));
     Run("key Enter");
-    if (At(12).find("Press any key") != std::string::npos) Run("key Enter");
-    if (At(13).find("SENT AT A TIME") != std::string::npos) Run("type 04");
+    EXPECT_EQ(Nav(), "MAIN");
+    EXPECT_EQ(At(8), RowAt(4, "1. LESSONS"));
+    EXPECT_TRUE(sim->Host().TakeSounds().empty());
+    EXPECT_TRUE(Records().empty());
   }
-  EXPECT_EQ(Nav(), "MAIN");
-  EXPECT_TRUE(sim->Host().TakeSounds().empty());
-  EXPECT_TRUE(Records().empty());
 }
 
 TEST_F(Practice, F12AndF1DuringTheEntryLeaveWithoutRecording) {

@@ -32,7 +32,7 @@ bool IsPaperReason(std::string_view reason) {
 
 PrinterStatus CurrentStatus() {
   const DestPointer dest = DefaultDestination();
-  if (!dest) return PrinterStatus::kNotReady;
+  if (!dest) return PrinterStatus::kNoPrinter;
   return PrinterStatusOf(OptionOf(*dest, "printer-state"), OptionOf(*dest, "printer-is-accepting-jobs"),
                          OptionOf(*dest, "printer-state-reasons"));
 }

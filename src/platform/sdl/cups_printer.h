@@ -23,7 +23,7 @@ class CupsPrinter {
  public:
   // Takes one line for the current job. The default destination and its state are looked
   // up at the first line of every job, and again at the next line after a refused one: no
-  // default destination is a printer that is not ready.
+  // default destination means that no printer is set up.
   PrinterStatus PrintLine(std::string_view line);
   // Sends the job; kOtherError when CUPS does not take it (the reason goes to standard
   // error as well). An empty job sends nothing.

@@ -21,6 +21,7 @@ struct CopyTestState {
   std::string group;            // being sent and expected back
   int groupSize = 0;
   std::string lastDrawn;        // the character drawn last; empty until the first draw
+  bool setReplaced = false;     // new practice characters came in since the group was drawn
   std::string answer;           // typed so far, in capitals
   int right = 0;
   int wrong = 0;

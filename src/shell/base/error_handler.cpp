@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/errors.h"
 #include "shell/base/credits.h"
@@ -11,6 +12,17 @@
 
 namespace keyfox {
 namespace {
+
+std::string_view PrinterMessage(int code) {
+  switch (code) {
+    case error_code::kPrinterOutOfPaper:
+      return "Printer is out of paper - add paper and press any key to continue.";
+    // Without a printer every line would fail: the user must learn how to stop.
+    case error_code::kNoPrinter:
+      return "No printer is set up - set one up and press any key, or Esc to stop.";
+    default: return "Turn the printer on and press any key to continue.";
+  }
+}
 
 void CommonFirstSteps(Keyfox& k) {
   k.abortPrinting = false;
@@ -78,10 +90,18 @@ Target GeneralErrorScreen(Keyfox& k) {
 
 void HandlePrinterError(Keyfox& k, int code) {
   CommonFirstSteps(k);
-  k.screen.Print(code == error_code::kPrinterOutOfPaper
-                     ? "Printer is out of paper - add paper and press any key to continue."
-                     : "Turn the printer on and press any key to continue.");
+  Screen& screen = k.screen;
+  const int row = screen.CursorRow();
+  const int col = screen.CursorCol();
+  const std::string_view message = PrinterMessage(code);
+  // Blanked to the end of its row, the message fills a row of its own: what an earlier,
+  // longer message left there goes, and the screen does not scroll.
+  std::string wholeRow(message);
+  wholeRow.resize(kScreenCols, ' ');
+  screen.Print(wholeRow);
+  screen.Locate(screen.CursorRow(), static_cast<int>(message.size()) + 1);
   GetKey(k);
+  screen.Locate(row, col);
   if (k.lastKey == Key::Char(kEscCode)) k.abortPrinting = true;
 }
 

@@ -12,8 +12,11 @@ namespace keyfox {
 
 struct Keyfox;
 
-// For codes 25 and 27: shows the printer message, waits for a key (Esc sets the abort
-// flag) and returns, so that the printing goes on with its next line.
+// For codes 25, 27 and 68 (no printer set up): shows the printer message, waits for a key
+// (Esc sets the abort flag) and returns, so that the printing goes on with its next line.
+// Each message stands where the text cursor puts it, with the rest of its row blanked,
+// and the cursor goes back to where it was: repeated messages overwrite each other on
+// one row instead of running down the screen.
 void HandlePrinterError(Keyfox& k, int code);
 
 class RunTimeError;

@@ -1,5 +1,6 @@
 #include "shell/base/screen_helpers.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/number_format.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr std::string_view kReturnPrompt = "PRESS ANY KEY TO RETURN TO THE MAIN SCREEN";
 constexpr int kReturnPromptColumn = 19;
-constexpr int kLinesPerPause = 21;
 
 }  // namespace
 
@@ -97,15 +97,33 @@ void ShowReturnPrompt(Keyfox& k) {
   k.screen.Print(kReturnPrompt);
 }
 
+PagePauses::PagePauses(Keyfox& k)
+    : k_(k), linesPerPage_(std::max(1, k.screen.ScrollBottom() - k.screen.ScrollTop())) {}
+
 bool PagePauses::LinePrinted() {
-  if (++lines_ < kLinesPerPause) return false;
+  if (++lines_ < linesPerPage_) return false;
   lines_ = 0;
   WaitForKey(k_);
   return true;
 }
 
+void PagePauses::BeforeLine(int rows) {
+  if (lines_ > 0 && lines_ + rows > linesPerPage_) {
+    WaitForKey(k_);
+    lines_ = 0;
+  }
+  lines_ += rows;
+}
+
 void PrintItems(Screen& screen, std::initializer_list<std::string_view> items) {
   for (const auto item : items) screen.Print(item);
+}
+
+int RowsTaken(std::initializer_list<std::string_view> items) {
+  // Printed on a screen of its own, so that the wrap rule is the screen's.
+  Screen scratch;
+  PrintItems(scratch, items);
+  return scratch.CursorRow();
 }
 
 ScrollingBand::ScrollingBand(Screen& screen, int top, int bottom) : screen_(screen) {

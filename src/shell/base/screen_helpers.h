@@ -40,17 +40,26 @@ void ShowMenuChoiceLine(Keyfox& k, std::string_view choice);
 // The last row's way back to the main screen, with the cursor showing after it.
 void ShowReturnPrompt(Keyfox& k);
 
-// Counts the printed lines of a listing and waits for a key after every 21 of them.
+// Counts the lines printed into the scrolling band and waits for a key before an unseen
+// line could scroll out of it. The band shows one line fewer than it has rows, since the
+// line end after the last line takes the cursor to a fresh row: 21 lines in rows 3 to 24.
 class PagePauses {
  public:
-  explicit PagePauses(Keyfox& k) : k_(k) {}
-  // True when it paused.
+  explicit PagePauses(Keyfox& k);
+  // Counts a line just printed and waits once the band is full of unseen lines. True
+  // when it paused.
   bool LinePrinted();
+  // Waits first if a line of this many rows would push an unseen line out, then counts it.
+  void BeforeLine(int rows = 1);
 
  private:
   Keyfox& k_;
+  int linesPerPage_;
   int lines_ = 0;
 };
+
+// How many rows the items take when PrintItems prints them from column 1.
+int RowsTaken(std::initializer_list<std::string_view> items);
 
 // Prints the items one after the other, so that an item that does not fit the rest of a
 // row moves whole to the next one.

@@ -117,7 +117,8 @@ void ExitSequence(Keyfox& k) {
   k.screen.Cls();
   k.screen.Locate(1, 1);
   TallBlockCursor(k);
-  for (const auto& line : ReadTextLines(kClosingFile)) k.screen.PrintLine(line);
+  TextLineReader closing(kClosingFile);
+  for (std::string line; closing.ReadLine(line);) k.screen.PrintLine(line);
   k.screen.NewLine();
   k.screen.Print(std::string(10, ' ') + "Press any key");
   WaitForKey(k);

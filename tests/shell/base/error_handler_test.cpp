@@ -62,21 +62,38 @@ TEST_F(ErrorHandler, GraphicsModeErrorsAreShownInTextMode) {
   EXPECT_EQ(RowText(k.screen, 1), Row("This is Keyfox version "));  // set at start-up, empty here
 }
 
-TEST_F(ErrorHandler, PrinterMessageGoesBelowTheScreenAndEscAborts) {
+// Each message takes the row below the text, blanked to its end, and the cursor goes back
+// after the text: a second message replaces the first instead of going further down.
+TEST_F(ErrorHandler, PrinterMessagesKeepToTheRowBelowTheTextAndEscAborts) {
   k.screen.Locate(23, 1);
   k.screen.Print("Printing Keyfox.doc, press Esc to stop ...");  // 42 columns: no room left
   k.abortPrinting = true;
+  host.QueueKey(Key::Char(kEscCode));
+  HandlePrinterError(k, 27);
+  EXPECT_EQ(RowText(k.screen, 24),
+            Row("Printer is out of paper - add paper and press any key to continue."));
+  EXPECT_TRUE(k.abortPrinting);
   host.QueueKey(Key::Char('x'));
   HandlePrinterError(k, 25);
   EXPECT_EQ(RowText(k.screen, 23), Row("Printing Keyfox.doc, press Esc to stop ..."));
   EXPECT_EQ(RowText(k.screen, 24), Row(testing::kPrinterOff));
+  EXPECT_EQ(RowText(k.screen, 25), Row(""));
   EXPECT_FALSE(k.abortPrinting);
+  for (const int col : {1, 80}) {
+    EXPECT_EQ(k.screen.At(24, col).Background(), 0) << col;
+    EXPECT_EQ(k.screen.At(24, col).Foreground(), 7) << col;
+  }
+  EXPECT_EQ(k.screen.CursorRow(), 23);
+  EXPECT_EQ(k.screen.CursorCol(), 43);
+}
+
+TEST_F(ErrorHandler, NoPrinterSetUpSaysSoAndHowToStop) {
+  k.screen.Locate(18, 71);
   host.QueueKey(Key::Char(kEscCode));
-  HandlePrinterError(k, 27);
-  EXPECT_EQ(RowText(k.screen, 25), Row("Printer is out of paper - add paper and press any key to continue."));
+  HandlePrinterError(k, 68);
+  EXPECT_EQ(RowText(k.screen, 19),
+            Row("No printer is set up - set one up and press any key, or Esc to stop."));
   EXPECT_TRUE(k.abortPrinting);
-  EXPECT_EQ(k.screen.At(25, 1).Background(), 0);
-  EXPECT_EQ(k.screen.At(25, 1).Foreground(), 7);
 }
 
 }  // namespace

@@ -98,7 +98,9 @@ TEST_F(QuitScreen, EachPartHasItsColours) {
 
 TEST_F(QuitScreen, AKeyGoesOnToTheClosingScreenAndTheEnd) {
   Run("type q");
-  EXPECT_EQ(At(1), Row(ReadTextLines("Keyfox.asp").front()));
+  // The closing file as delivered: an empty line, then its greeting.
+  EXPECT_EQ(At(1), Row(""));
+  EXPECT_EQ(At(2), Row("                 Thank you for training with Keyfox 4.0"));
   EXPECT_EQ(State().screen.At(1, 1).Background(), 1);
   EXPECT_EQ(State().screen.At(1, 1).Foreground(), 15);
   EXPECT_EQ(sim->Command("type q"), "ended");

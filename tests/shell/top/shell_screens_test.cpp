@@ -92,20 +92,36 @@ TEST_F(ShellScreens, F12LeavesAScreenForAFreshlyResetMainMenu) {
 }
 
 TEST_F(ShellScreens, QuitShowsTheClosingFileAndEndsAfterAKey) {
-  const std::vector<std::string> closing = ReadTextLines("Keyfox.asp");
-  ToMainMenu();
-  // Past the quit screen to the closing screen.
-  EXPECT_EQ(sim->Command("type 8 ; type q"), "ok");
-  const auto rows = Rows();
-  for (std::size_t i = 0; i < closing.size(); ++i) EXPECT_EQ(rows[i], Row(closing[i])) << i;
-  EXPECT_EQ(rows[closing.size()], Row(""));
-  EXPECT_EQ(rows[closing.size() + 1], Row("          Press any key"));
-  EXPECT_EQ(sim->State().screen.At(1, 1).Foreground(), 15);
-  EXPECT_EQ(sim->State().screen.At(1, 1).Background(), 1);
-  EXPECT_EQ(sim->Command("cursor"), std::to_string(closing.size() + 2) + " 24 visible 1 8");
-  EXPECT_EQ(sim->Command("type q"), "ended");
-  EXPECT_EQ(Rows(), std::vector<std::string>(25, Row("")));
-  EXPECT_EQ(sim->Command("type q"), "ended");
+  // The closing file reads as the other text files do, whichever line ends it was saved
+  // with.
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"CR", "LINE ONE\rLINE TWO\rLINE THREE"},
+      {"LF", "LINE ONE\nLINE TWO\nLINE THREE\n"},
+      {"CR LF", "LINE ONE\r\nLINE TWO\r\nLINE THREE\r\n"},
+      {"mixed", "LINE ONE\rLINE TWO\nLINE THREE\r\n"},
+  };
+  for (const Case& c : cases) {
+    Restart([&] { folder.Write("Keyfox.asp", c.bytes); });
+    ToMainMenu();
+    // Past the quit screen to the closing screen.
+    EXPECT_EQ(sim->Command("type 8 ; type q"), "ok") << c.name;
+    std::vector<std::string> expected(25, Row(""));
+    expected[0] = Row("LINE ONE");
+    expected[1] = Row("LINE TWO");
+    expected[2] = Row("LINE THREE");
+    expected[4] = Row("          Press any key");
+    EXPECT_EQ(Rows(), expected) << c.name;
+    EXPECT_EQ(sim->State().screen.At(1, 1).Foreground(), 15) << c.name;
+    EXPECT_EQ(sim->State().screen.At(1, 1).Background(), 1) << c.name;
+    EXPECT_EQ(sim->Command("cursor"), "5 24 visible 1 8") << c.name;
+    EXPECT_EQ(sim->Command("type q"), "ended") << c.name;
+    EXPECT_EQ(Rows(), std::vector<std::string>(25, Row(""))) << c.name;
+    EXPECT_EQ(sim->Command("type q"), "ended") << c.name;
+  }
 }
 
 TEST_F(ShellScreens, MissingClosingFileShowsTheMissingFilesScreenAndEnds) {
