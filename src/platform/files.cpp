@@ -75,7 +75,8 @@ int OpenRegularFile(const fs::path& path, int flags, std::string_view what, std:
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    const int code = S_ISDIR(info.st_mode) ? error_code::kPathAccessError : error_code::kDeviceIoError;
+    const int code =
+        S_ISDIR(info.st_mode) ? error_code::kPathAccessError : error_code::kDeviceIoError;
     throw RunTimeError(code, std::string(what) + " " + std::string(name) + ": it is " +
                                  std::string(KindOf(info.st_mode)) + ", not a file");
   }

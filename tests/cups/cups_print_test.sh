@@ -137,7 +137,8 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
 fi
 say "scheduler running on $SOCKET (pid $CUPSD_PID)"
 
-KEYFOX_CUPS_JOBS="$JOBS" KEYFOX_CUPS_MEDIA_EMPTY="$MEDIA_EMPTY" KEYFOX_CUPSD_PID="$CUPSD_PID" "$TEST_BINARY" || {
+KEYFOX_CUPS_JOBS="$JOBS" KEYFOX_CUPS_MEDIA_EMPTY="$MEDIA_EMPTY" KEYFOX_CUPSD_PID="$CUPSD_PID" \
+  "$TEST_BINARY" || {
   say "the scheduler's log:"
   tail -n 30 "$WORK/log/error_log" || true
   fail "printing on the CUPS scheduler"
@@ -163,7 +164,8 @@ desktop_while_server_hangs() {
     xdotool key --window "$WINDOW" "$key"
     sleep 1
   done
-  kill -0 "$KEYFOX_PID" 2>/dev/null || { cat "$WORK/keyfox.err"; fail "keyfox ended while printing"; }
+  kill -0 "$KEYFOX_PID" 2>/dev/null ||
+    { cat "$WORK/keyfox.err"; fail "keyfox ended while printing"; }
   xdotool getwindowname "$WINDOW" >/dev/null || fail "the window is gone while printing"
   close_program "$KEYFOX_PID" "$WORK/keyfox.err"
   KEYFOX_PID=""

@@ -61,7 +61,8 @@ start_keyfox() {
     kill -0 "$KEYFOX_PID" 2>/dev/null && fail "no window titled Keyfox appeared"
     wait "$KEYFOX_PID" || true
     KEYFOX_PID=""
-    grep -q "cannot reach the display" "$errors" || { cat "$errors"; fail "keyfox ended at start-up"; }
+    grep -q "cannot reach the display" "$errors" ||
+      { cat "$errors"; fail "keyfox ended at start-up"; }
     say "the X server did not take keyfox at start-up (attempt $attempt); starting it again"
     sleep 1
   done

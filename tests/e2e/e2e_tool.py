@@ -296,8 +296,9 @@ def decode_morse(args):
 
 class XClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
 
 
 class XEvent(ctypes.Union):
@@ -365,7 +366,8 @@ def main():
     close = sub.add_parser("close")
     close.add_argument("window", type=lambda text: int(text, 0))
     args = parser.parse_args()
-    commands = {"screen": compare_screen, "audio": check_audio, "morse": decode_morse, "close": close_window}
+    commands = {"screen": compare_screen, "audio": check_audio, "morse": decode_morse,
+                "close": close_window}
     return commands[args.command](args)
 
 

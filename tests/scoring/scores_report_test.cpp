@@ -439,12 +439,16 @@ TEST_F(ScoresReportCommand, AScoresFileThatIsAPipeOrADeviceFailsWithOneLineSayin
     std::function<void(const std::filesystem::path&)> make;
     const char* saying;
   };
+  const auto linkTo = [](const char* device) {
+    return [device](const std::filesystem::path& at) {
+      std::filesystem::create_symlink(device, at);
+    };
+  };
   const std::vector<NotAFile> cases{
-      {"a pipe", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, "a pipe"},
-      {"a link to /dev/zero", [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); },
-       "a device"},
-      {"a link to /dev/urandom",
-       [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/urandom", at); }, "a device"},
+      {"a pipe", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+       "a pipe"},
+      {"a link to /dev/zero", linkTo("/dev/zero"), "a device"},
+      {"a link to /dev/urandom", linkTo("/dev/urandom"), "a device"},
   };
   for (const NotAFile& c : cases) {
     SCOPED_TRACE(c.what);
@@ -454,7 +458,8 @@ TEST_F(ScoresReportCommand, AScoresFileThatIsAPipeOrADeviceFailsWithOneLineSayin
     EXPECT_EQ(Run(), 1);
     const std::string message = err.str();
     EXPECT_TRUE(message.starts_with("keyfox: cannot read the scores file in ")) << message;
-    EXPECT_NE(message.find(std::string("it is ") + c.saying + ", not a file"), std::string::npos) << message;
+    const std::string saying = std::string("it is ") + c.saying + ", not a file";
+    EXPECT_NE(message.find(saying), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "keyfox-report.html"));
   }

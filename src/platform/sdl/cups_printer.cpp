@@ -88,7 +88,8 @@ bool SendText(ServerConnection& server, const cups_dest_t& dest, std::string_vie
   http_t* http = server.Http();
   const int jobId = cupsCreateJob(http, dest.name, kJobTitle, 0, nullptr);
   if (jobId <= 0) return false;
-  bool sent = cupsStartDocument(http, dest.name, jobId, kJobTitle, CUPS_FORMAT_TEXT, 1) == HTTP_STATUS_CONTINUE;
+  bool sent = cupsStartDocument(http, dest.name, jobId, kJobTitle, CUPS_FORMAT_TEXT, 1) ==
+              HTTP_STATUS_CONTINUE;
   for (std::size_t at = 0; sent && at < text.size(); at += kWriteBlockBytes) {
     server.Extend();
     const std::string_view block = text.substr(at, kWriteBlockBytes);

@@ -215,10 +215,12 @@ void SdlHost::Play(double hz, double ticks) {
   }
 }
 
-PrinterStatus SdlHost::WhileWindowAnswers(const std::function<PrinterStatus(const CancelFlag&)>& request) {
+PrinterStatus SdlHost::WhileWindowAnswers(
+    const std::function<PrinterStatus(const CancelFlag&)>& request) {
   if (StopForClose()) return PrinterStatus::kOtherError;
   CancelFlag cancel{false};
-  std::future<PrinterStatus> answer = std::async(std::launch::async, [&request, &cancel] { return request(cancel); });
+  std::future<PrinterStatus> answer =
+      std::async(std::launch::async, [&request, &cancel] { return request(cancel); });
   while (answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
     PresentIfDue();
     WaitUntil(Seconds() + kPrintServerWatch);
@@ -231,7 +233,8 @@ PrinterStatus SdlHost::WhileWindowAnswers(const std::function<PrinterStatus(cons
 
 PrinterStatus SdlHost::PrintLine(std::string_view line) {
   if (!printer_.AsksServerAtNextLine()) return printer_.PrintLine(line);
-  return WhileWindowAnswers([this, line](const CancelFlag& cancel) { return printer_.PrintLine(line, cancel); });
+  return WhileWindowAnswers(
+      [this, line](const CancelFlag& cancel) { return printer_.PrintLine(line, cancel); });
 }
 
 PrinterStatus SdlHost::SendPrintJob() {
