@@ -392,10 +392,11 @@ TEST_F(FileViewer, PrintingStopsWhereTheViewStopsLoading) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(sim->Command("textmemory 60000"), "ok");
     ViewHelp(c.bytes);
+    const int jobsBefore = Host().PrintJobsSent();
     Run("type p");
     Run("key Enter");
     EXPECT_EQ(Host().TakePrintout(), c.printed);
-    EXPECT_EQ(Host().PrintJobsSent(), 1);
+    EXPECT_EQ(Host().PrintJobsSent(), jobsBefore + 1);
     ToMainMenu();
   }
 }
