@@ -53,17 +53,36 @@ int ErrorCodeFor(int error) {
   throw RunTimeError(ErrorCodeFor(error), detail, error);
 }
 
+// What a name that is not a plain file stands for, in plain words.
+std::string_view KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a plain file";
+}
+
 // Opens the path with the flags (a created file gets mode 0644) and makes sure it is a
-// plain file; anything else is closed again and reported as `what` the file.
+// plain file; anything else is closed again and reported as `what` the file. The open does
+// not wait: a pipe with no writer would otherwise hold the program before the check.
 int OpenRegularFile(const fs::path& path, int flags, std::string_view what, std::string_view name) {
-  const int fd = ::open(path.c_str(), flags, 0644);
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
   if (fd < 0) Fail(errno, "cannot open", name);
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : EIO;
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
     ::close(fd);
     Fail(error, what, name);
   }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    const int code =
+        S_ISDIR(info.st_mode) ? error_code::kPathAccessError : error_code::kDeviceIoError;
+    throw RunTimeError(code, std::string(what) + " " + std::string(name) + ": it is " +
+                                 std::string(KindOf(info.st_mode)) + ", not a file");
+  }
+  // Reads and writes of a plain file wait as usual.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -176,6 +195,26 @@ void RecordFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
   Fail(error, "cannot write", name_);
 }
 
+ReadOnlyFile::ReadOnlyFile(const fs::path& path) : name_(path.string()) {
+  fd_ = OpenRegularFile(path, O_RDONLY | O_CLOEXEC, "cannot read", name_);
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t ReadOnlyFile::Read(std::span<std::uint8_t> into) {
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t got = ::read(fd_, into.data() + done, into.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(errno, "cannot read", name_);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
 namespace {
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 }  // namespace
@@ -201,7 +240,8 @@ bool TextLineReader::Refill() {
   }
 }
 
-std::optional<std::size_t> TextLineReader::ReadLine(std::string& line, std::size_t keepAtMost) {
+std::optional<std::size_t> TextLineReader::ReadLine(std::string& line, std::size_t keepAtMost,
+                                                    std::size_t readAtMost) {
   line.clear();
   std::size_t length = 0;
   bool started = false;  // a line is there once any of its bytes, or its end, was read
@@ -227,6 +267,7 @@ std::optional<std::size_t> TextLineReader::ReadLine(std::string& line, std::size
       ++next_;
       return length;
     }
+    if (length > readAtMost) return length;
   }
 }
 

@@ -62,6 +62,23 @@ class RecordFile {
   std::string name_;
 };
 
+// A plain file anywhere, opened for reading only. A pipe, a device or a folder is refused
+// with what it is (the open does not wait for a pipe's writer); code 53 when missing.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(const std::filesystem::path& path);
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // Fills `into` as far as the file goes; returns how many bytes were read (0 at the end).
+  std::size_t Read(std::span<std::uint8_t> into);
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
 // A text file read a line at a time, so that a large one need not be held whole. A line
 // ends at a carriage return (a line feed right after it belongs to that end) or at a lone
 // line feed, so files written on DOS, on old Macs and on Linux all read as lines. Every
@@ -75,8 +92,10 @@ class TextLineReader {
 
   // The next line, without its end, into `line`, and its length in the file; of a longer
   // line only the first `keepAtMost` bytes are kept and the rest is read past. Nothing at
-  // the end of the file.
-  std::optional<std::size_t> ReadLine(std::string& line, std::size_t keepAtMost = std::string::npos);
+  // the end of the file. Reading stops once more than `readAtMost` bytes of the line were
+  // read: a length above it means the line goes on and the reader stands inside it.
+  std::optional<std::size_t> ReadLine(std::string& line, std::size_t keepAtMost = std::string::npos,
+                                      std::size_t readAtMost = std::string::npos);
 
  private:
   bool Refill();

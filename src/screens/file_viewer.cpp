@@ -48,15 +48,53 @@ constexpr double kTuneRest_ticks = kTuneNote_ticks - kTuneTone_ticks;
 // last page and plays the tune.
 constexpr int kPastEveryLine = std::numeric_limits<int>::max();
 
-// The lines of the file on view from index 1 on (index 0 stays empty), and what they
-// take of the free text memory.
+// What the viewer lets one file take: lines up to the capacity, and each line's whole
+// length and overhead while the free text memory stays at kLowTextMemoryBytes or more.
+// Loading holds the lines; printing only counts them, so the printout is bounded as the
+// view is (a file of bare carriage returns prints no more empty lines than the view holds).
+class TextAllowance {
+ public:
+  explicit TextAllowance(std::int64_t freeAtStart)
+      : capacity_(static_cast<double>(freeAtStart) / kTextMemoryBytesPerLine) {}
+
+  std::int64_t FreeTextMemory(Keyfox& k) const { return k.host.FreeTextMemory() - bytesTaken_; }
+  // The most bytes of the next line worth reading: a longer line uses up the memory.
+  std::size_t LineRoom(Keyfox& k) const {
+    const std::int64_t room = FreeTextMemory(k) - kLowTextMemoryBytes - kStoredLineOverheadBytes;
+    return static_cast<std::size_t>(std::max<std::int64_t>(0, room));
+  }
+  // Counts a line of that length; false when the file may take no line after it.
+  bool Take(Keyfox& k, std::size_t length) {
+    bytesTaken_ += static_cast<std::int64_t>(length) + kStoredLineOverheadBytes;
+    ++linesTaken_;
+    return FreeTextMemory(k) >= kLowTextMemoryBytes && linesTaken_ <= capacity_;
+  }
+
+ private:
+  double capacity_;  // the most lines to take
+  std::int64_t bytesTaken_ = 0;
+  int linesTaken_ = 0;
+};
+
+// The lines of the file on view from index 1 on (index 0 stays empty). The allowance is
+// measured when the store is made, at every start of the viewer.
 struct LineStore {
+  explicit LineStore(Keyfox& k) : allowance(k.host.FreeTextMemory()) {}
+
   std::vector<std::string> lines = std::vector<std::string>(1);
-  double capacity = 0;  // the most lines to keep
-  std::int64_t bytesHeld = 0;
+  TextAllowance allowance;
 
   int Count() const { return static_cast<int>(lines.size()) - 1; }
 };
+
+// Whether Esc is among the keys pressed meanwhile; it is taken, the other keys stay.
+bool EscPressed(Keyfox& k) {
+  StepPoint(k);
+  const auto esc = std::ranges::find(k.keyboard, Key::Char(kEscCode));
+  if (esc == k.keyboard.end()) return false;
+  k.keyboard.erase(esc);
+  return true;
+}
 
 enum class Next { kLeave, kFileMenu };
 
@@ -76,8 +114,6 @@ class ForgetFileToView {
 // done with; the documentation goes back to the file menu.
 bool LeavesWhenDone(std::string_view file) { return file == kMorseTableFile || file == kHelpFile; }
 Next WhenDone(const Keyfox& k) { return LeavesWhenDone(k.fileToView) ? Next::kLeave : Next::kFileMenu; }
-
-std::int64_t FreeTextMemory(Keyfox& k, const LineStore& store) { return k.host.FreeTextMemory() - store.bytesHeld; }
 
 // The whole screen in light shade, light grey on magenta; black shows as black.
 void ShowBackdrop(Keyfox& k) {
@@ -120,17 +156,18 @@ bool ChooseFile(Keyfox& k) {
 // Reads lines until the file ends, the text memory runs low, the store is full or the
 // user presses Esc; keys pressed meanwhile are taken and dropped. A line takes its whole
 // length of the text memory, but the store keeps only what the view can show of it (there
-// is no sideways scrolling), so a huge line costs no more memory than a short one.
+// is no sideways scrolling), so a huge line costs no more memory than a short one. Of a
+// line longer than the memory left only that much is read: it fills the store, and a huge
+// file is not read to its end.
 void LoadFile(Keyfox& k, LineStore& store) {
   k.screen.Print("Loading File");
   TextLineReader file(k.fileToView);
   CloseLastW(k);  // the menu and its shadow
   CloseLastW(k);
   std::string line;
-  while (const auto length = file.ReadLine(line, kScreenCols)) {
-    store.bytesHeld += static_cast<std::int64_t>(*length) + kStoredLineOverheadBytes;
+  while (const auto length = file.ReadLine(line, kScreenCols, store.allowance.LineRoom(k))) {
     store.lines.push_back(std::move(line));
-    if (FreeTextMemory(k, store) < kLowTextMemoryBytes || store.Count() > store.capacity) return;
+    if (!store.allowance.Take(k, *length)) return;
     if (PollKey(k) == Key::Char(kEscCode)) return;
   }
 }
@@ -197,16 +234,18 @@ void ReportPrinterTrouble(Keyfox& k, PrinterStatus status) {
   throw RunTimeError(error_code::kDeviceIoError, "the printer failed");
 }
 
-// Every line of the file, read afresh, as one job; a line the printer refused is missing
-// from it, and Esc at a printer message ends the job after that line. What was printed
-// goes out at the end; a jump out of here sends nothing.
+// Every line of the file, read afresh, as one job, as far as the view would hold it; a
+// line the printer refused is missing from it, and Esc at a printer message or while the
+// lines go out ends the job after that line. What was printed goes out at the end; a jump
+// out of here sends nothing.
 void PrintLines(Keyfox& k) {
   TextLineReader file(k.fileToView);
   PrintJob job(k.host);
+  TextAllowance allowance(k.host.FreeTextMemory());
   std::string line;
-  while (file.ReadLine(line)) {
+  while (const auto length = file.ReadLine(line, std::string::npos, allowance.LineRoom(k))) {
     ReportPrinterTrouble(k, job.PrintLine(line));
-    if (k.abortPrinting) break;
+    if (k.abortPrinting || !allowance.Take(k, *length) || EscPressed(k)) break;
   }
   if (job.Send() != PrinterStatus::kReady)
     throw RunTimeError(error_code::kDeviceIoError, "the printer did not take the job");
@@ -252,8 +291,7 @@ void RunViewer(Keyfox& k) {
   for (;;) {
     ShowBackdrop(k);
     // The store is sized anew at every start, from the memory free at that moment.
-    LineStore store;
-    store.capacity = static_cast<double>(k.host.FreeTextMemory()) / kTextMemoryBytesPerLine;
+    LineStore store(k);
     ShowFileMenu(k);
     if (!ChooseFile(k)) return;
     LoadFile(k, store);

@@ -6,6 +6,7 @@
 // writes by design (a setting's default, the new score record).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <bit>
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ using testing::RowAt;
 using testing::SettingRecord;
 
 constexpr std::string_view kFolderInTheWay = "<folder>";
+// A named pipe nobody writes to, and a link to a device that never ends.
+constexpr std::string_view kPipeInTheWay = "<pipe>";
+constexpr std::string_view kDeviceInTheWay = "<link to /dev/zero>";
 
 std::string RandomBytes(std::size_t size, std::uint32_t seed) {
   std::mt19937 random(seed);
@@ -65,6 +70,10 @@ class DamagedFiles : public testing::ProgramTest {
         fs::remove_all(folder.Path() / name);
         if (contents == kFolderInTheWay) {
           fs::create_directory(folder.Path() / name);
+        } else if (contents == kPipeInTheWay) {
+          ASSERT_EQ(::mkfifo((folder.Path() / name).c_str(), 0644), 0);
+        } else if (contents == kDeviceInTheWay) {
+          fs::create_symlink("/dev/zero", folder.Path() / name);
         } else {
           folder.Write(name, contents);
         }
@@ -73,12 +82,18 @@ class DamagedFiles : public testing::ProgramTest {
     });
   }
 
-  // Every file of the folder and its bytes; a folder as kFolderInTheWay.
+  // Every file of the folder and its bytes; a folder, a pipe or a device link by its marker.
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder.Path())) {
       const std::string name = entry.path().filename().string();
-      files[name] = entry.is_directory() ? std::string(kFolderInTheWay) : folder.Read(name);
+      if (entry.is_symlink()) {
+        files[name] = std::string(kDeviceInTheWay);
+      } else if (entry.is_fifo()) {
+        files[name] = std::string(kPipeInTheWay);
+      } else {
+        files[name] = entry.is_directory() ? std::string(kFolderInTheWay) : folder.Read(name);
+      }
     }
     return files;
   }
@@ -158,7 +173,7 @@ TEST_F(DamagedFiles, ASettingsFileThatIsAFolderShowsTheErrorScreenThenEndsThePro
     EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
     Run("key Enter");
     EXPECT_EQ(At(10), testing::Row("Keyfox cannot start in the folder"));
-    EXPECT_EQ(At(12), testing::Row("cannot read " + std::string(file) + ": Is a directory"));
+    EXPECT_EQ(At(12), testing::Row("cannot read " + std::string(file) + ": it is a folder, not a file"));
     EXPECT_EQ(sim->Command("key Enter"), "ended");
     ExpectFolderAsBeforeExcept({});
   }
@@ -410,6 +425,48 @@ TEST_F(DamagedFiles, AViewedFileThatIsAFolderShowsTheGeneralErrorScreenAndTheMai
     Run("key Enter");
     ToMainMenu();
     EXPECT_TRUE(Shows("ENTER CHOICE (1 TO 8)"));
+    ExpectFolderAsBeforeExcept({});
+  }
+}
+
+// A pipe or a device named as a viewed file is refused at once, as a folder is, instead of
+// holding the program for ever; nothing in the folder changes.
+TEST_F(DamagedFiles, AViewedFileThatIsAPipeOrADeviceShowsTheGeneralErrorScreenAtOnce) {
+  for (const std::string_view kind : {kPipeInTheWay, kDeviceInTheWay}) {
+    SCOPED_TRACE(kind);
+    RestartWith({{"Keyfox.doc", std::string(kind)}});
+    ToMainMenu();
+    Run("type 5 ; type 1");
+    EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
+    Run("key Enter");
+    ToMainMenu();
+    EXPECT_TRUE(Shows("ENTER CHOICE (1 TO 8)"));
+    ExpectFolderAsBeforeExcept({});
+  }
+}
+
+// A scores file that is a pipe or a device takes no record: the test's end says so in plain
+// words, naming what is in the way, and the pipe or the link is still there, untouched.
+TEST_F(DamagedFiles, AScoresFileThatIsAPipeOrADeviceSaysTheResultCouldNotBeStored) {
+  struct Case {
+    std::string_view kind;
+    std::string_view saying;
+  };
+  for (const Case c : {Case{kPipeInTheWay, "it is a pipe, not a file"},
+                       Case{kDeviceInTheWay, "it is a device, not a file"}}) {
+    const std::string_view kind = c.kind;
+    SCOPED_TRACE(kind);
+    RestartWith({{"Scores", std::string(kind)}});
+    ToMainMenu();
+    Run("type 1");
+    Run("type 1");
+    Run("type 01");
+    Run("key Enter");
+    Run("after 2 type " + State().test.group);
+    Run("after 1 key F1");
+    EXPECT_EQ(At(10), testing::Row("The result of this test could not be stored in the folder"));
+    EXPECT_NE(At(12).find(c.saying), std::string::npos) << At(12);
+    EXPECT_FALSE(Shows(kGeneralErrorTitle));
     ExpectFolderAsBeforeExcept({});
   }
 }

@@ -5,6 +5,7 @@
 // The CUPS client reaches that scheduler through CUPS_SERVER.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -149,6 +150,65 @@ TEST_F(CupsPrinting, AnEmptyPaperTrayIsOutOfPaperAtTheNextPrint) {
   ASSERT_TRUE(WaitForServer([] { return DefaultPrinterStatus() == PrinterStatus::kOutOfPaper; }))
       << "the queue never reported an empty paper tray";
   EXPECT_EQ(PrintHelpFile().substr(0, 66), "Printer is out of paper - add paper and press any key to continue.");
+}
+
+// The scheduler held with SIGSTOP: it takes connections but answers nothing, as a print
+// server that hangs does. Set going again however the test ends.
+class StoppedServer {
+ public:
+  StoppedServer() : pid_(std::stoi(Environment("KEYFOX_CUPSD_PID"))) { ::kill(pid_, SIGSTOP); }
+  ~StoppedServer() { ::kill(pid_, SIGCONT); }
+  StoppedServer(const StoppedServer&) = delete;
+  StoppedServer& operator=(const StoppedServer&) = delete;
+
+ private:
+  pid_t pid_;
+};
+
+// An answer in time: the server's time-out with a second to spare for the rest.
+constexpr auto kAnswerDeadline = kPrintServerTimeout + std::chrono::seconds(1);
+
+class StoppedServerPrinting : public CupsPrinting {
+ protected:
+  void SetUp() override {
+    CupsPrinting::SetUp();
+    if (IsSkipped()) return;
+    if (Environment("KEYFOX_CUPSD_PID").empty()) GTEST_SKIP() << "needs the scheduler's process id";
+  }
+};
+
+TEST_F(StoppedServerPrinting, PrintingGetsThePrinterMessageWithinTheTimeout) {
+  const StoppedServer stopped;
+  const auto start = std::chrono::steady_clock::now();
+  const std::string row = PrintHelpFile();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(row.substr(0, 50), "Turn the printer on and press any key to continue.");
+  EXPECT_LT(took, kAnswerDeadline);
+}
+
+TEST_F(StoppedServerPrinting, AJobTheServerDoesNotTakeFailsWithinTheTimeout) {
+  CupsPrinter printer;
+  ASSERT_EQ(printer.PrintLine("KEYFOX"), PrinterStatus::kReady);
+  const StoppedServer stopped;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(printer.SendJob(), PrinterStatus::kOtherError);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kAnswerDeadline);
+}
+
+TEST_F(StoppedServerPrinting, ACancelledRequestEndsAtOnce) {
+  const StoppedServer stopped;
+  CupsPrinter printer;
+  CancelFlag cancel{false};
+  const auto start = std::chrono::steady_clock::now();
+  std::thread closing([&cancel] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cancel = true;
+  });
+  EXPECT_EQ(printer.PrintLine("KEYFOX", cancel), PrinterStatus::kNotReady);
+  closing.join();
+  // libcups looks at the cancel flag between its waits, some of which last a second: well
+  // before the time-out, in any case.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kPrintServerTimeout / 2);
 }
 
 }  // namespace

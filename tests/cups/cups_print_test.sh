@@ -3,7 +3,11 @@
 # configuration in a temporary folder), whose queues can use the test backend
 # "keyfox-test" written below, and runs the printing tests against it:
 #
-#   tests/cups/cups_print_test.sh BUILD/keyfox_cups_test
+#   tests/cups/cups_print_test.sh BUILD/keyfox_cups_test [BUILD/keyfox]
+#
+# With the program named too, it also opens Keyfox's window on a virtual X display (when
+# Xvfb and xdotool are there), holds the scheduler with SIGSTOP, prints the help file and
+# requires the window to close on request at once, with status 0.
 #
 # The backend appends each job to a file, or, while a flag file exists, reports an empty
 # paper tray ("STATE: +media-empty-error") and exits with the code that stops its queue.
@@ -11,11 +15,12 @@
 # out. Exit status 0 passed, 77 skipped (the reason is printed), anything else failed.
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 KEYFOX_CUPS_TEST" >&2
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+  echo "usage: $0 KEYFOX_CUPS_TEST [KEYFOX]" >&2
   exit 2
 fi
 TEST_BINARY=$(realpath "$1")
+KEYFOX=${2:+$(realpath "$2")}
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 say() { echo "cups test: $*"; }
@@ -34,8 +39,13 @@ SYSTEM_SERVERBIN=/usr/lib/cups
 
 WORK=$(mktemp -d /tmp/keyfox-cups-XXXXXX)
 CUPSD_PID=""
+KEYFOX_PID=""
+XVFB_PID=""
 cleanup() {
+  [[ -n "$KEYFOX_PID" ]] && kill -KILL "$KEYFOX_PID" 2>/dev/null || true
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
   if [[ -n "$CUPSD_PID" ]]; then
+    kill -CONT "$CUPSD_PID" 2>/dev/null || true
     kill "$CUPSD_PID" 2>/dev/null || true
     wait "$CUPSD_PID" 2>/dev/null || true
   fi
@@ -127,9 +137,40 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
 fi
 say "scheduler running on $SOCKET (pid $CUPSD_PID)"
 
-KEYFOX_CUPS_JOBS="$JOBS" KEYFOX_CUPS_MEDIA_EMPTY="$MEDIA_EMPTY" "$TEST_BINARY" || {
+KEYFOX_CUPS_JOBS="$JOBS" KEYFOX_CUPS_MEDIA_EMPTY="$MEDIA_EMPTY" KEYFOX_CUPSD_PID="$CUPSD_PID" \
+  "$TEST_BINARY" || {
   say "the scheduler's log:"
   tail -n 30 "$WORK/log/error_log" || true
   fail "printing on the CUPS scheduler"
 }
+
+# --- the window while the scheduler hangs -------------------------------------------------
+desktop_while_server_hangs() {
+  command -v Xvfb >/dev/null && command -v xdotool >/dev/null ||
+    { say "no Xvfb or xdotool: the window is not tried with a hanging scheduler"; return 0; }
+  source "$REPO/tests/e2e/x_session.sh"
+  start_xvfb
+  lpadmin -p keyfox-test -E -v keyfox-test:/ -m raw && lpadmin -d keyfox-test
+  mkdir -p "$WORK/keyfox"
+  cp "$REPO"/data/Keyfox.* "$WORK/keyfox/"
+  (cd "$WORK/keyfox" && SDL_AUDIODRIVER=dummy exec "$KEYFOX") 2>"$WORK/keyfox.err" &
+  KEYFOX_PID=$!
+  find_window "$KEYFOX_PID" "$WORK/keyfox.err"
+  kill -STOP "$CUPSD_PID"
+  # Past the title's Morse, then 7 (help) and P, Enter: the printer's state is asked for.
+  sleep 8
+  local key
+  for key in space 7 p Return; do
+    xdotool key --window "$WINDOW" "$key"
+    sleep 1
+  done
+  kill -0 "$KEYFOX_PID" 2>/dev/null ||
+    { cat "$WORK/keyfox.err"; fail "keyfox ended while printing"; }
+  xdotool getwindowname "$WINDOW" >/dev/null || fail "the window is gone while printing"
+  close_program "$KEYFOX_PID" "$WORK/keyfox.err"
+  KEYFOX_PID=""
+  kill -CONT "$CUPSD_PID"
+  say "the window closed at once while the scheduler did not answer"
+}
+[[ -z "$KEYFOX" ]] || desktop_while_server_hangs
 say "passed"

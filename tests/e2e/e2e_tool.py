@@ -22,12 +22,18 @@
       with a silence of T ticks, 0.5 by default, after every element) and checks that
       every complete word heard is WORD, at least once.
 
+  e2e_tool.py close WINDOW
+      Asks the window (an X window id) to close as a window manager's close button does:
+      a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind, through libX11 on DISPLAY.
+
   The screen comparison takes --ignore-rect X1 Y1 X2 Y2 (pixels of the 640x350 picture,
   corners included) and --ignore-colour RRGGBB (pixels of that colour in the headless
   rendering), each as often as needed, to leave out what moves or blinks.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import struct
 import sys
 
@@ -288,6 +294,49 @@ def decode_morse(args):
     return 0
 
 
+class XClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def close_window(args):
+    """Sends the window WM_DELETE_WINDOW, as a window manager does for its close button."""
+    name = ctypes.util.find_library("X11")
+    if name is None:
+        print("close: no libX11")
+        return 1
+    x11 = ctypes.CDLL(name)
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(XEvent)]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        print("close: cannot open the display")
+        return 1
+    client_message = 33
+    event = XEvent()
+    event.xclient.type = client_message
+    event.xclient.window = args.window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    sent = x11.XSendEvent(display, args.window, 0, 0, ctypes.byref(event))
+    x11.XSync(display, 0)
+    x11.XCloseDisplay(display)
+    return 0 if sent else 1
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = parser.add_subparsers(dest="command", required=True)
@@ -314,8 +363,11 @@ def main():
     morse.add_argument("--channels", type=int, default=1)
     morse.add_argument("--expect", required=True)
     morse.add_argument("--flash-ticks", type=float, default=0.5)
+    close = sub.add_parser("close")
+    close.add_argument("window", type=lambda text: int(text, 0))
     args = parser.parse_args()
-    commands = {"screen": compare_screen, "audio": check_audio, "morse": decode_morse}
+    commands = {"screen": compare_screen, "audio": check_audio, "morse": decode_morse,
+                "close": close_window}
     return commands[args.command](args)
 
 

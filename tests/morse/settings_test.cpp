@@ -261,10 +261,10 @@ TEST(SettingsFilesInTheProgram, TheSameStartUpFailureTwiceInARowEndsTheProgramSa
   const auto rows = session.ScreenRows();
   EXPECT_EQ(rows[9], testing::Row("Keyfox cannot start in the folder"));
   EXPECT_EQ(rows[10], testing::Row(std::filesystem::current_path().string()));
-  EXPECT_EQ(rows[11], testing::Row("cannot read TONE: Is a directory"));
+  EXPECT_EQ(rows[11], testing::Row("cannot read TONE: it is a folder, not a file"));
   EXPECT_EQ(rows[13], testing::Row("Press any key to exit."));
   const std::string said = "keyfox: cannot start in " + folder.Path().string();
-  EXPECT_NE(errors.find(said + ": cannot read TONE: Is a directory"), std::string::npos) << errors;
+  EXPECT_NE(errors.find(said + ": cannot read TONE: it is a folder, not a file"), std::string::npos) << errors;
   session.Command("key Enter");
   EXPECT_TRUE(session.Ended());
 }

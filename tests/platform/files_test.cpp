@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
+#include <string>
 
 #include "platform/errors.h"
 #include "support/folder_limits.h"
@@ -68,6 +70,39 @@ TEST(Files, FailuresCarryThePcErrorCodes) {
   EXPECT_EQ(ErrorCodeOf([] { RecordFile file(""); }), 52);
   EXPECT_EQ(ErrorCodeOf([] { RecordFile file("TONE"); }), 75);
   EXPECT_EQ(ErrorCodeOf([] { TextLineReader reader("tone"); }), 75);
+}
+
+// What is not a plain file is refused at once, by both ways a file is opened, and the
+// message says what it is rather than "Input/output error" (a folder may already fail to
+// open, "Is a directory"). A pipe with no writer would hold an open that waits for one.
+TEST(Files, PipesDevicesAndFoldersAreRefusedSayingWhatTheyAre) {
+  struct NotAFile {
+    const char* name;
+    const char* saying;
+    int code;
+  };
+  TestFolder folder(TestFolder::Data::kNone);
+  ASSERT_EQ(::mkfifo("Keyfox.doc", 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", "Scores");
+  std::filesystem::create_directory("Keyfox.hlp");
+  for (const NotAFile& c : {NotAFile{"Keyfox.doc", "it is a pipe, not a file", 57},
+                            NotAFile{"Scores", "it is a device, not a file", 57},
+                            NotAFile{"Keyfox.hlp", "Keyfox.hlp", 75}}) {
+    SCOPED_TRACE(c.name);
+    for (const bool asRecords : {false, true}) {
+      try {
+        if (asRecords) {
+          RecordFile file(c.name);
+        } else {
+          TextLineReader file(c.name);
+        }
+        ADD_FAILURE() << "opened";
+      } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.code(), c.code);
+        EXPECT_NE(std::string(error.what()).find(c.saying), std::string::npos) << error.what();
+      }
+    }
+  }
 }
 
 TEST(Files, AReadOnlyFolderIsAPermissionFailureForWritingOnly) {

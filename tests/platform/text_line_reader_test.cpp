@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,21 @@ TEST(TextLineReader, KeepsAtMostWhatTheCallerAsksAndReadsPastTheRest) {
   EXPECT_EQ(ReadAll("abc\r\n", 0), (std::vector<std::string>{""}));
   // The length of each line in the file is told in full.
   EXPECT_EQ(LengthsOf("abcdef\r\n" + longLine + "\r\n\r\n", 3), (std::vector<std::size_t>{6, 100000, 0}));
+}
+
+// A caller that can take only so much of a line is not held up by a huge one: the reader
+// stops a block past the limit, inside the line, and says so by a length above the limit.
+TEST(TextLineReader, StopsInsideALineLongerThanTheCallerWillRead) {
+  TestFolder folder(TestFolder::Data::kNone);
+  folder.Write("TEXT.TXT", "short\r\n" + std::string(1 << 20, 'z') + "\r\nnext\r\n");
+  TextLineReader reader("Text.txt");
+  std::string line;
+  EXPECT_EQ(reader.ReadLine(line, 3, 1000), std::optional<std::size_t>(5));
+  const auto length = reader.ReadLine(line, 3, 1000);
+  ASSERT_TRUE(length);
+  EXPECT_GT(*length, 1000u);
+  EXPECT_LE(*length, std::size_t{64} * 1024);
+  EXPECT_EQ(line, "zzz");
 }
 
 TEST(TextLineReader, AMissingFileIsFileNotFound) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -363,6 +365,62 @@ TEST_F(FileViewer, OtherKeysAtThePrinterPromptWaitWithoutPromptingAgain) {
   Run("key Enter");
   EXPECT_EQ(Host().TakePrintout(), NumberedLineList(1, 30));
   EXPECT_TRUE(OnMainMenu());
+}
+
+// ---- what a printout may take ----
+
+// The printout is bounded as the view is: a file holding more than the text memory prints
+// the lines the view can hold, however the file is made up.
+TEST_F(FileViewer, PrintingStopsWhereTheViewStopsLoading) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> printed;
+  };
+  // 60000 bytes hold 2000 lines; the line store takes one more.
+  const std::vector<Case> cases{
+      {"more lines than the capacity", NumberedLines(3000), NumberedLineList(1, 2001)},
+      {"bare carriage returns", std::string(100000, '\r'), std::vector<std::string>(2001, "")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(sim->Command("textmemory 60000"), "ok");
+    ViewHelp(c.bytes);
+    const int jobsBefore = Host().PrintJobsSent();
+    Run("type p");
+    Run("key Enter");
+    EXPECT_EQ(Host().TakePrintout(), c.printed);
+    EXPECT_EQ(Host().PrintJobsSent(), jobsBefore + 1);
+    ToMainMenu();
+  }
+}
+
+// One line longer than the text memory is read only as far as the memory goes, on screen
+// and on paper; the 2 GB of the file are never read.
+TEST_F(FileViewer, AHugeSparseFileIsReadOnlyAsFarAsTheTextMemoryGoes) {
+  ASSERT_EQ(sim->Command("textmemory 60000"), "ok");
+  folder.Write("Keyfox.hlp", "");
+  std::filesystem::resize_file(folder.Path() / "Keyfox.hlp", std::uintmax_t{2} << 30);
+  Run("type 7");
+  ASSERT_TRUE(InTextView());
+  EXPECT_EQ(At(1), std::string(80, '\0'));
+  EXPECT_EQ(At(2), Row(""));
+  Run("type p");
+  Run("key Enter");
+  const std::vector<std::string> printed = Host().TakePrintout();
+  ASSERT_FALSE(printed.empty());
+  // Read in blocks of 64 KiB: the first block already passes the memory left.
+  EXPECT_LE(printed.size() * 80, std::size_t{64} * 1024 + 80);
+  EXPECT_EQ(printed.front(), std::string(80, '\0'));
+}
+
+TEST_F(FileViewer, EscWhileTheLinesGoToThePrinterEndsThePrintingAfterThatLine) {
+  ViewDocumentation(NumberedLines(100));
+  Run("type p");
+  Run("key Enter ; key Esc");
+  EXPECT_EQ(Host().TakePrintout(), NumberedLineList(1, 1));
+  EXPECT_EQ(Host().PrintJobsSent(), 1);
+  EXPECT_TRUE(OnFileMenu());
 }
 
 // ---- printer trouble ----

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -23,8 +24,14 @@ constexpr double kFrameInterval = 1 / kRefreshHz;
 // keys in a loop, right after each wait too. Within this time of the last fetch it gets what
 // SDL already holds; a key pressed meanwhile comes with the next fetch, a millisecond later.
 constexpr double kShortestEventFetchInterval = 0.001;
+// A wait looks for the window system's events this often: a key is taken at most this
+// late, and the wait costs the program about 1.5 % of a core.
+constexpr double kEventLook_ms = 2;
 // A wait for a sound's start looks again at least this often.
 constexpr double kShortestSoundWait = 0.001;
+
+// While a request to the print server runs, the window is looked after this often.
+constexpr double kPrintServerWatch = 0.01;
 
 // Set to see on standard error which audio device and sample format Keyfox plays on.
 constexpr const char* kAudioInfoVariable = "KEYFOX_AUDIO_INFO";
@@ -140,19 +147,24 @@ void SdlHost::PollEvents() {
   lastEventFetch_ = Seconds();
 }
 
-void SdlHost::HandleFetchedEvents() {
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
-}
-
 void SdlHost::WaitUntil(double seconds) {
-  const double wait = seconds - Seconds();
-  const int milliseconds = std::clamp(static_cast<int>(std::ceil(wait * 1000)), 0, 1000);
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, milliseconds) != 0) HandleEvent(event);
-  // The wait has just fetched whatever the window system had; the rest is in SDL's queue.
-  HandleFetchedEvents();
-  lastEventFetch_ = Seconds();
+  // SDL_WaitEventTimeout is not used. While a thread waits in it, an event pushed from any
+  // other thread (SDL's audio threads push theirs) makes SDL send the window a wake-up
+  // message from that thread; when closing destroys the window meanwhile, the X server
+  // refuses the message (BadWindow, X_SendEvent) and Xlib ends the program with status 1.
+  // Looking for events every kEventLook_ms sends no message at all.
+  for (;;) {
+    bool fetched = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      HandleEvent(event);
+      fetched = true;
+    }
+    lastEventFetch_ = Seconds();
+    const double wait = seconds - lastEventFetch_;
+    if (fetched || wait <= 0) return;
+    SDL_Delay(static_cast<Uint32>(std::clamp(std::ceil(wait * 1000), 1.0, kEventLook_ms)));
+  }
 }
 
 void SdlHost::PresentIfDue() {
@@ -201,6 +213,32 @@ void SdlHost::Play(double hz, double ticks) {
     WaitUntil(std::min(start, presenter_.NextChangeAfter(now)));
     if (StopForClose()) return;
   }
+}
+
+PrinterStatus SdlHost::WhileWindowAnswers(
+    const std::function<PrinterStatus(const CancelFlag&)>& request) {
+  if (StopForClose()) return PrinterStatus::kOtherError;
+  CancelFlag cancel{false};
+  std::future<PrinterStatus> answer =
+      std::async(std::launch::async, [&request, &cancel] { return request(cancel); });
+  while (answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    PresentIfDue();
+    WaitUntil(Seconds() + kPrintServerWatch);
+    if (closed_) cancel = true;
+  }
+  const PrinterStatus status = answer.get();
+  if (StopForClose()) return PrinterStatus::kOtherError;
+  return status;
+}
+
+PrinterStatus SdlHost::PrintLine(std::string_view line) {
+  if (!printer_.AsksServerAtNextLine()) return printer_.PrintLine(line);
+  return WhileWindowAnswers(
+      [this, line](const CancelFlag& cancel) { return printer_.PrintLine(line, cancel); });
+}
+
+PrinterStatus SdlHost::SendPrintJob() {
+  return WhileWindowAnswers([this](const CancelFlag& cancel) { return printer_.SendJob(cancel); });
 }
 
 }  // namespace keyfox

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,8 +71,8 @@ class SdlHost final : public Host {
   std::uint64_t SoundStartCounter() const { return audio_.StartCounter(); }
 
  private:
-  PrinterStatus PrintLine(std::string_view line) override { return printer_.PrintLine(line); }
-  PrinterStatus SendPrintJob() override { return printer_.SendJob(); }
+  PrinterStatus PrintLine(std::string_view line) override;
+  PrinterStatus SendPrintJob() override;
   void DiscardPrintJob() override { printer_.DiscardJob(); }
 
   // SDL's video and events, started before everything that needs them and ended after.
@@ -83,8 +84,6 @@ class SdlHost final : public Host {
   void Play(double hz, double ticks);
   // Fetches the events that are waiting and handles them.
   void PollEvents();
-  // Handles the events SDL has fetched already, without asking the window system again.
-  void HandleFetchedEvents();
   void HandleEvent(const SDL_Event& event);
   // Sleeps until an event arrives or the given time (host seconds) comes.
   void WaitUntil(double seconds);
@@ -94,6 +93,10 @@ class SdlHost final : public Host {
   // on its way out.
   bool StopForClose();
   double Seconds() const;
+  // Runs a request to the print server on a thread of its own while this one keeps the
+  // window alive and collects keys. Closing the window cancels the request (the server
+  // connection gives up within a tenth of a second) and then ends the program.
+  PrinterStatus WhileWindowAnswers(const std::function<PrinterStatus(const CancelFlag&)>& request);
 
   SdlVideo video_;
   std::uint64_t origin_;

@@ -96,18 +96,14 @@ std::vector<MissedCount> MostMissed(const std::array<long long, 256>& tests) {
 // Reads the file's whole records in blocks; the bytes after the last one are reported as
 // the trailing partial record.
 void ReadRecords(const fs::path& path, ScoresReportBuilder& builder) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RunTimeError(error_code::kPermissionDenied, "cannot open " + path.string() + ": " + std::strerror(errno));
+  ReadOnlyFile in(path);
   std::vector<std::uint8_t> block(kRecordsPerRead * kScoreRecordSize);
   std::uint64_t total = 0;
-  while (in) {
-    in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
+  while (const std::size_t got = in.Read(block)) {
     total += got;
     DecodeScoreRecords(std::span<const std::uint8_t>(block.data(), got),
                        [&builder](const ScoreRecord& record) { builder.Add(record); });
   }
-  if (in.bad()) throw RunTimeError(error_code::kDeviceIoError, "cannot read " + path.string());
   builder.SetTrailingBytes(total % kScoreRecordSize);
 }
 

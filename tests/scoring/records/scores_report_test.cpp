@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -461,6 +462,40 @@ TEST_F(ScoresReportCommand, AScoresFileThatIsAFolderFailsWithOneLine) {
   EXPECT_EQ(Run(), 1);
   EXPECT_TRUE(err.str().starts_with("keyfox: cannot read the scores file in "));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "keyfox-report.html"));
+}
+
+// Reading any of these would wait for ever (a pipe with no writer) or never end (a device
+// that always has bytes): each is refused at once with one line that says what it is.
+TEST_F(ScoresReportCommand, AScoresFileThatIsAPipeOrADeviceFailsWithOneLineSayingWhatItIs) {
+  struct NotAFile {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* saying;
+  };
+  const auto linkTo = [](const char* device) {
+    return [device](const std::filesystem::path& at) {
+      std::filesystem::create_symlink(device, at);
+    };
+  };
+  const std::vector<NotAFile> cases{
+      {"a pipe", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+       "a pipe"},
+      {"a link to /dev/zero", linkTo("/dev/zero"), "a device"},
+      {"a link to /dev/urandom", linkTo("/dev/urandom"), "a device"},
+  };
+  for (const NotAFile& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path scores = folder.Path() / "Scores";
+    std::filesystem::remove(scores);
+    c.make(scores);
+    EXPECT_EQ(Run(), 1);
+    const std::string message = err.str();
+    EXPECT_TRUE(message.starts_with("keyfox: cannot read the scores file in ")) << message;
+    const std::string saying = std::string("it is ") + c.saying + ", not a file";
+    EXPECT_NE(message.find(saying), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "keyfox-report.html"));
+  }
 }
 
 TEST_F(ScoresReportCommand, DamagedFilesNeverStopTheReport) {
