@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything into build/ and runs all tests: the unit and end-to-end tests of the
-# core through ctest, then the desktop end-to-end test under a virtual X server, the
+# core through ctest, then the desktop end-to-end test and the measurement of how evenly the
+# window scales under a virtual X server, the
 # printing test and the Debian package's test (tests/package); then a
 # second build with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ runs
 # the unit tests and a minute of the monkey (tests/monkey), where any sanitizer report is a
@@ -49,6 +50,7 @@ run_script_test() {
 }
 run_script_test "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/e2e/pulse_sound_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
+run_script_test "$repo/tests/e2e/scaling_test.sh" "$repo/build/keyfox-scaling-pattern"
 run_script_test "$repo/tests/cups/cups_print_test.sh" "$repo/build/keyfox_cups_test"
 run_script_test "$repo/tests/report/report_browser_test.sh" "$repo/build/keyfox" "$repo/build/keyfox-sample-scores"
 run_script_test "$repo/tests/package/package_test.sh" "$repo/build" "$repo/build/keyfox-sim"
