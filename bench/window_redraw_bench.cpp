@@ -9,9 +9,6 @@
 //   Xvfb :95 -screen 0 1920x1080x24 & DISPLAY=:95 build/window_redraw_bench
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,9 +21,16 @@
 #include "platform/screen.h"
 #include "platform/sdl/sdl_presenter.h"
 
+// After Keyfox's own headers: Xlib's macros and its Screen would clash with them.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace {
 
-using namespace keyfox;
+using keyfox::Presenter;
+using keyfox::ScalingFilter;
+using keyfox::WindowPlace;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1920;
@@ -34,20 +38,18 @@ constexpr int kHeight = 1080;
 constexpr int kRedraws = 300;
 constexpr double kBudgetMs = 2.0;
 
-// A screen of text in two versions that differ in every cell's colours.
-Screen TextScreen(int background) {
-  Screen screen;
+// Fills the screen with text on the background colour: every cell changes with it.
+void FillWithText(keyfox::Screen& screen, int background) {
   screen.Color(15, background);
   screen.Cls();
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= keyfox::kScreenRows; ++row) {
     screen.Locate(row, 1);
     std::string line;
-    for (int col = 0; col < kScreenCols - (row == kScreenRows ? 1 : 0); ++col) {
+    for (int col = 0; col < keyfox::kScreenCols - (row == keyfox::kScreenRows ? 1 : 0); ++col) {
       line += static_cast<char>('A' + (row + col) % 26);
     }
     screen.Print(line);
   }
-  return screen;
 }
 
 struct XWindow {
@@ -78,11 +80,28 @@ double Percentile(std::vector<double> values, double share) {
   return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
+// The scaling alone, into memory, for comparison: how much of a redraw it is.
+double ScalingInMemoryMs(ScalingFilter filter) {
+  keyfox::Screen screen;
+  FillWithText(screen, 1);
+  const std::vector<std::uint32_t> picture = keyfox::RenderScreen(screen);
+  const keyfox::PictureScaling scaling = keyfox::ScalingFor(kWidth, kHeight, filter);
+  std::vector<std::uint32_t> window(static_cast<std::size_t>(kWidth) * kHeight);
+  std::uint32_t* corner = &window[static_cast<std::size_t>(scaling.area.y) * kWidth + scaling.area.x];
+  std::vector<double> ms;
+  for (int i = 0; i < kRedraws; ++i) {
+    const auto start = Clock::now();
+    keyfox::ScalePicture(picture, scaling, scaling.area, corner, kWidth * 4, 0xFF000000);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return Percentile(ms, 0.5);
+}
+
 // Times kRedraws whole-window redraws with the filter; returns the median in ms.
 double Measure(ScalingFilter filter, const char* name) {
-  const Screen blue = TextScreen(1);
-  const Screen red = TextScreen(4);
+  keyfox::Screen screen;
   Presenter presenter(WindowPlace{0, 0, 960, 720, true}, filter);
+  presenter.Attach(screen);
   // Let the window reach full screen.
   for (int wait = 0; wait < 200; ++wait) {
     SDL_Event event;
@@ -101,18 +120,18 @@ double Measure(ScalingFilter filter, const char* name) {
   }
   const XWindow x11 = XWindowOf(presenter.Window());
   // A background pixel of the first cell, where the two screens differ.
-  const SDL_Rect area = FourThreeArea(kWidth, kHeight);
+  const SDL_Rect area = keyfox::FourThreeArea(kWidth, kHeight);
   const int probeX = area.x + 1;
   const int probeY = area.y + 1;
-  const std::uint32_t blueColour = EgaColour(1);
-  const std::uint32_t redColour = EgaColour(4);
+  const std::uint32_t blueColour = keyfox::EgaColour(1);
+  const std::uint32_t redColour = keyfox::EgaColour(4);
 
   std::vector<double> ms;
   SDL_WindowEvent resized{};
   resized.event = SDL_WINDOWEVENT_SIZE_CHANGED;
   for (int i = 0; i < kRedraws + 10; ++i) {
     const bool useRed = i % 2 == 1;
-    presenter.Attach(useRed ? red : blue);
+    FillWithText(screen, useRed ? 4 : 1);
     presenter.OnWindowEvent(resized);  // the whole window is drawn anew
     const auto start = Clock::now();
     presenter.Present(0);
@@ -126,9 +145,10 @@ double Measure(ScalingFilter filter, const char* name) {
     if (i >= 10) ms.push_back(elapsed);  // the first few warm up
   }
   const double median = Percentile(ms, 0.5);
-  std::printf("%-8s full-window redraw at %dx%d, at the X server: median %.2f ms, 90%% %.2f ms, max %.2f ms%s\n",
+  std::printf("%-8s full-window redraw at %dx%d, at the X server: median %.2f ms, 90%% %.2f ms, max %.2f ms%s\n"
+              "%-8s (of which the scaling alone, in memory: median %.2f ms)\n",
               name, kWidth, kHeight, median, Percentile(ms, 0.9), Percentile(ms, 1.0),
-              median <= kBudgetMs ? "" : "  (over the 2 ms budget)");
+              median <= kBudgetMs ? "" : "  (over the 2 ms budget)", "", ScalingInMemoryMs(filter));
   return median;
 }
 

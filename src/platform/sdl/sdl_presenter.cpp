@@ -86,9 +86,24 @@ std::uint32_t Mix(const std::uint16_t* weights, int count, PixelAt pixelAt) {
   return (((redBlue + 0x800080u) >> 8) & 0xFF00FFu) | (((green + 0x8000u) >> 8) & 0x00FF00u);
 }
 
+// The same for two pixels, the first weighted `weightOfA`.
+inline std::uint32_t Mix2(std::uint32_t a, std::uint32_t b, std::uint32_t weightOfA) {
+  const std::uint32_t weightOfB = kFullWeight - weightOfA;
+  const std::uint32_t redBlue = (a & 0xFF00FFu) * weightOfA + (b & 0xFF00FFu) * weightOfB + 0x800080u;
+  const std::uint32_t green = (a & 0x00FF00u) * weightOfA + (b & 0x00FF00u) * weightOfB + 0x8000u;
+  return ((redBlue >> 8) & 0xFF00FFu) | ((green >> 8) & 0x00FF00u);
+}
+
 // Window pixels left .. left + width - 1 of the area's columns from one picture line.
 void ScaleAcross(const std::uint32_t* pictureLine, const LineScaling& columns, int left, int width,
                  std::uint32_t* out) {
+  if (columns.mostPixels <= 2) {
+    const int* first = columns.first.data() + left;
+    const int* next = columns.next.data() + left;
+    const std::uint32_t* weight = columns.firstWeight.data() + left;
+    for (int x = 0; x < width; ++x) out[x] = Mix2(pictureLine[first[x]], pictureLine[next[x]], weight[x]);
+    return;
+  }
   for (int x = 0; x < width; ++x) {
     const auto column = static_cast<std::size_t>(left + x);
     const std::uint32_t* source = pictureLine + columns.first[column];
@@ -220,6 +235,13 @@ LineScaling LineScalingFor(int windowLength, int pictureLength, ScalingFilter fi
     line.firstShowing[static_cast<std::size_t>(p)] = static_cast<int>(showing);
     line.firstBeyond[static_cast<std::size_t>(p)] = static_cast<int>(beyond);
   }
+  if (line.mostPixels <= 2) {
+    for (std::size_t i = 0; i < line.first.size(); ++i) {
+      const bool two = line.count[i] == 2;
+      line.next.push_back(line.first[i] + (two ? 1 : 0));
+      line.firstWeight.push_back(line.weights[static_cast<std::size_t>(line.offset[i])]);
+    }
+  }
   return line;
 }
 
@@ -280,6 +302,12 @@ void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& 
     }
     for (int k = 0; k < count; ++k) mixed[static_cast<std::size_t>(k)] = across(rows.first[row] + k);
     const std::uint16_t* weights = &rows.weights[static_cast<std::size_t>(rows.offset[row])];
+    if (count == 2) {
+      const std::uint32_t* upper = mixed[0];
+      const std::uint32_t* lower = mixed[1];
+      for (std::size_t x = 0; x < width; ++x) out[x] = Mix2(upper[x], lower[x], weights[0]) | extraBits;
+      continue;
+    }
     for (std::size_t x = 0; x < width; ++x) {
       out[x] = Mix(weights, count, [&mixed, x](int k) { return mixed[static_cast<std::size_t>(k)][x]; }) | extraBits;
     }
@@ -398,7 +426,13 @@ void Presenter::Present(double now) {
 }
 
 void Presenter::DrawWholeWindow(SDL_Surface* surface, std::span<const std::uint32_t> picture) {
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  // Black bars beside or above and below the picture; the picture covers the rest.
+  const SDL_Rect& area = scaling_.area;
+  const std::array<SDL_Rect, 4> bars{SDL_Rect{0, 0, surface->w, area.y},
+                                     SDL_Rect{0, area.y + area.h, surface->w, surface->h - area.y - area.h},
+                                     SDL_Rect{0, area.y, area.x, area.h},
+                                     SDL_Rect{area.x + area.w, area.y, surface->w - area.x - area.w, area.h}};
+  SDL_FillRects(surface, bars.data(), static_cast<int>(bars.size()), SDL_MapRGB(surface->format, 0, 0, 0));
   Draw(surface, picture, scaling_.area);
   SDL_UpdateWindowSurface(window_);
   wholeWindowDirty_ = false;

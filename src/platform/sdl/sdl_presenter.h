@@ -80,6 +80,11 @@ struct LineScaling {
   std::vector<int> firstShowing;
   std::vector<int> firstBeyond;
   int mostPixels = 1;  // the largest count
+  // When no window pixel shows more than two picture pixels (from one-to-one up), the same
+  // as a pair: picture pixels first[i] and next[i] (first[i] + 1, or first[i] again when
+  // there is one), the first weighted firstWeight[i]. The common case, drawn faster.
+  std::vector<int> next;
+  std::vector<std::uint32_t> firstWeight;
 };
 LineScaling LineScalingFor(int windowLength, int pictureLength, ScalingFilter filter);
 

@@ -389,10 +389,13 @@ class WindowImage {
 std::uint32_t ExpectedColour(const std::vector<std::uint32_t>& picture, const PictureScaling& scaling, int column,
                              int row) {
   double channels[3] = {};
-  for (int y = 0; y < kGraphicsHeight; ++y) {
+  // Only picture pixels near the window pixel's place can be covered by it.
+  const int firstY = std::max(row * kGraphicsHeight / scaling.area.h - 1, 0);
+  const int firstX = std::max(column * kGraphicsWidth / scaling.area.w - 1, 0);
+  for (int y = firstY; y < std::min(firstY + 5, kGraphicsHeight); ++y) {
     const double down = Coverage(row, y, scaling.area.h, kGraphicsHeight);
     if (down == 0) continue;
-    for (int x = 0; x < kGraphicsWidth; ++x) {
+    for (int x = firstX; x < std::min(firstX + 5, kGraphicsWidth); ++x) {
       const double across = Coverage(column, x, scaling.area.w, kGraphicsWidth);
       if (across == 0) continue;
       const std::uint32_t colour = picture[static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)];
