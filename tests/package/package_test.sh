@@ -97,7 +97,15 @@ done
 say "Depends: $DEPENDS"
 
 # lintian: no errors; the warnings are listed.
-lintian --tag-display-limit 0 --display-info "$DEB" >"$WORK/lintian.log" 2>&1 || true
+# A build that names no maintainer names the one who built it (user@host): lintian's
+# complaints about such an address are expected there, and only there.
+MAINTAINER=$(dpkg-deb -f "$DEB" Maintainer)
+SUPPRESSED=()
+if [[ "$MAINTAINER" == "$(id -un) <$(id -un)@"* ]]; then
+  say "the package names its builder as maintainer: $MAINTAINER (a local build)"
+  SUPPRESSED=(--suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact)
+fi
+lintian --tag-display-limit 0 --display-info "${SUPPRESSED[@]}" "$DEB" >"$WORK/lintian.log" 2>&1 || true
 sed 's/^/  /' "$WORK/lintian.log"
 if grep -q '^E: ' "$WORK/lintian.log"; then fail "lintian reports errors"; fi
 say "lintian: $(grep -c '^E: ' "$WORK/lintian.log" || true) errors, $(grep -c '^W: ' "$WORK/lintian.log" || true) warnings"
