@@ -87,7 +87,8 @@ double ScalingInMemoryMs(ScalingFilter filter) {
   const std::vector<std::uint32_t> picture = keyfox::RenderScreen(screen);
   const keyfox::PictureScaling scaling = keyfox::ScalingFor(kWidth, kHeight, filter);
   std::vector<std::uint32_t> window(static_cast<std::size_t>(kWidth) * kHeight);
-  std::uint32_t* corner = &window[static_cast<std::size_t>(scaling.area.y) * kWidth + scaling.area.x];
+  std::uint32_t* corner =
+      &window[static_cast<std::size_t>(scaling.area.y) * kWidth + scaling.area.x];
   std::vector<double> ms;
   for (int i = 0; i < kRedraws; ++i) {
     const auto start = Clock::now();
@@ -139,16 +140,19 @@ double Measure(ScalingFilter filter, const char* name) {
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (seen != (useRed ? redColour : blueColour)) {
       char message[128];
-      std::snprintf(message, sizeof message, "the X server shows #%06X, not the picture drawn", seen);
+      std::snprintf(message, sizeof message, "the X server shows #%06X, not the picture drawn",
+                    seen);
       throw std::runtime_error(message);
     }
     if (i >= 10) ms.push_back(elapsed);  // the first few warm up
   }
   const double median = Percentile(ms, 0.5);
-  std::printf("%-8s full-window redraw at %dx%d, at the X server: median %.2f ms, 90%% %.2f ms, max %.2f ms%s\n"
-              "%-8s (of which the scaling alone, in memory: median %.2f ms)\n",
-              name, kWidth, kHeight, median, Percentile(ms, 0.9), Percentile(ms, 1.0),
-              median <= kBudgetMs ? "" : "  (over the 2 ms budget)", "", ScalingInMemoryMs(filter));
+  std::printf(
+      "%-8s full-window redraw at %dx%d, at the X server: median %.2f ms, 90%% %.2f ms, max %.2f "
+      "ms%s\n"
+      "%-8s (of which the scaling alone, in memory: median %.2f ms)\n",
+      name, kWidth, kHeight, median, Percentile(ms, 0.9), Percentile(ms, 1.0),
+      median <= kBudgetMs ? "" : "  (over the 2 ms budget)", "", ScalingInMemoryMs(filter));
   return median;
 }
 
@@ -164,8 +168,8 @@ int main() {
     }
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w != kWidth || mode.h != kHeight) {
-      throw std::runtime_error("needs a display of 1920x1080, found " + std::to_string(mode.w) + "x" +
-                               std::to_string(mode.h));
+      throw std::runtime_error("needs a display of 1920x1080, found " + std::to_string(mode.w) +
+                               "x" + std::to_string(mode.h));
     }
     Measure(ScalingFilter::kNearest, "nearest");
     const double area = Measure(ScalingFilter::kArea, "area");

@@ -40,8 +40,10 @@ struct Image {
 Image IconImage(int size) {
   Image image{size, size, {}};
   for (const std::uint32_t pixel : keyfox::DrawAppIcon(size)) {
-    image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                                         static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 24)});
+    image.rgba.insert(
+        image.rgba.end(),
+        {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+         static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 24)});
   }
   return image;
 }
@@ -50,9 +52,12 @@ Image IconImage(int size) {
 void Paste(Image& sheet, const Image& icon, int x, int y, int times) {
   for (int row = 0; row < icon.height * times; ++row) {
     for (int column = 0; column < icon.width * times; ++column) {
-      const std::uint8_t* from = &icon.rgba[(static_cast<std::size_t>(row / times) * icon.width + column / times) * 4];
-      std::uint8_t* to = &sheet.rgba[(static_cast<std::size_t>(y + row) * sheet.width + x + column) * 4];
-      for (int c = 0; c < 3; ++c) to[c] = static_cast<std::uint8_t>((from[c] * from[3] + to[c] * (255 - from[3])) / 255);
+      const std::uint8_t* from =
+          &icon.rgba[(static_cast<std::size_t>(row / times) * icon.width + column / times) * 4];
+      std::uint8_t* to =
+          &sheet.rgba[(static_cast<std::size_t>(y + row) * sheet.width + x + column) * 4];
+      for (int c = 0; c < 3; ++c)
+        to[c] = static_cast<std::uint8_t>((from[c] * from[3] + to[c] * (255 - from[3])) / 255);
     }
   }
 }
@@ -78,10 +83,12 @@ Image Sheet() {
 }
 
 void AppendBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    bytes.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void AppendChunk(std::vector<std::uint8_t>& png, std::string_view type, const std::vector<std::uint8_t>& data) {
+void AppendChunk(std::vector<std::uint8_t>& png, std::string_view type,
+                 const std::vector<std::uint8_t>& data) {
   AppendBigEndian(png, static_cast<std::uint32_t>(data.size()));
   const std::size_t typeAt = png.size();
   png.insert(png.end(), type.begin(), type.end());
@@ -95,7 +102,8 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
   std::vector<std::uint8_t> header;
   AppendBigEndian(header, static_cast<std::uint32_t>(image.width));
   AppendBigEndian(header, static_cast<std::uint32_t>(image.height));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, deflate, no filter, no interlace
+  header.insert(header.end(),
+                {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, deflate, no filter, no interlace
   // Each row starts with its filter type, 0: none.
   std::vector<std::uint8_t> rows;
   const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
@@ -106,7 +114,8 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
   }
   uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
   std::vector<std::uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION) != Z_OK) {
+  if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
     throw std::runtime_error("cannot compress the icon");
   }
   packed.resize(packedSize);

@@ -33,7 +33,8 @@ constexpr int kDefaultHeight = 720;
 int ToInt(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) throw std::runtime_error("not a number: " + std::string(text));
+  if (error != std::errc{} || end != text.data() + text.size())
+    throw std::runtime_error("not a number: " + std::string(text));
   return value;
 }
 
@@ -47,14 +48,16 @@ void DrawPattern(Screen& screen, bool columns, int phase) {
 }
 
 int Run(int argc, char** argv) {
-  const std::string_view usage = "usage: keyfox-scaling-pattern WIDTH HEIGHT|full columns|rows PHASE [nearest]";
+  const std::string_view usage =
+      "usage: keyfox-scaling-pattern WIDTH HEIGHT|full columns|rows PHASE [nearest]";
   if (argc < 5 || argc > 6) throw std::runtime_error(std::string(usage));
   const bool full = std::string_view(argv[2]) == "full";
   const int width = full ? kDefaultWidth : ToInt(argv[1]);
   const int height = full ? kDefaultHeight : ToInt(argv[2]);
   const std::string_view axis = argv[3];
   const int phase = ToInt(argv[4]);
-  if ((axis != "columns" && axis != "rows") || phase < 0 || phase > 3) throw std::runtime_error(std::string(usage));
+  if ((axis != "columns" && axis != "rows") || phase < 0 || phase > 3)
+    throw std::runtime_error(std::string(usage));
   const bool nearest = argc == 6 && std::string_view(argv[5]) == "nearest";
   if (argc == 6 && !nearest) throw std::runtime_error(std::string(usage));
 

@@ -20,7 +20,9 @@ constexpr double kSecondsPerMinute = 60;
 constexpr std::array kTableSpeeds{5, 10, 13, 15, 20, 25, 30, 35, 40};
 constexpr std::array kTableMultipliers{1, 2, 3, 4, 5, 6};
 
-double DitSeconds(int wpm) { return static_cast<double>(DitTicks(std::max(wpm, 1))) / kTicksPerSecond; }
+double DitSeconds(int wpm) {
+  return static_cast<double>(DitTicks(std::max(wpm, 1))) / kTicksPerSecond;
+}
 
 std::string Fixed1(double value) {
   char text[32];
@@ -33,7 +35,8 @@ std::string Fixed1(double value) {
 double ParisWordSeconds(int wpm, int spaceMultiplier) {
   double dits = 0;
   for (const std::string_view character : kParis) {
-    for (const char element : character) dits += (element == '-' ? kDitsPerDah : 1) + kDitsAfterElement;
+    for (const char element : character)
+      dits += (element == '-' ? kDitsPerDah : 1) + kDitsAfterElement;
     dits += std::max(spaceMultiplier, 1);
   }
   dits += kDitsPerWordGap;
@@ -58,11 +61,13 @@ std::string ParisSpeedTable() {
   table += '\n';
   for (const int wpm : kTableSpeeds) {
     char start[32];
-    std::snprintf(start, sizeof start, "%7d  %6s  ", wpm, Fixed1(ParisSpeedsFor(wpm, 1).characterWpm).c_str());
+    std::snprintf(start, sizeof start, "%7d  %6s  ", wpm,
+                  Fixed1(ParisSpeedsFor(wpm, 1).characterWpm).c_str());
     table += start;
     for (const int multiplier : kTableMultipliers) {
       char column[16];
-      std::snprintf(column, sizeof column, "%6s", Fixed1(ParisSpeedsFor(wpm, multiplier).effectiveWpm).c_str());
+      std::snprintf(column, sizeof column, "%6s",
+                    Fixed1(ParisSpeedsFor(wpm, multiplier).effectiveWpm).c_str());
       table += column;
     }
     table += '\n';

@@ -40,8 +40,10 @@ bool Covers(const IconShape& shape, double x, double y) {
   }
   // In a corner, inside the quarter circle only.
   const double r = shape.radius;
-  const double cx = x < shape.left + r ? shape.left + r : (x > shape.right - r ? shape.right - r : x);
-  const double cy = y < shape.top + r ? shape.top + r : (y > shape.bottom - r ? shape.bottom - r : y);
+  const double cx =
+      x < shape.left + r ? shape.left + r : (x > shape.right - r ? shape.right - r : x);
+  const double cy =
+      y < shape.top + r ? shape.top + r : (y > shape.bottom - r ? shape.bottom - r : y);
   return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
 }
 
@@ -60,7 +62,8 @@ std::uint32_t Channel(std::uint32_t rgb, int shift) { return (rgb >> shift) & 0x
 std::span<const IconShape> AppIconShapes() { return kShapes; }
 
 std::vector<std::uint32_t> DrawAppIcon(int size) {
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) *
+                                    static_cast<std::size_t>(size));
   const double unitsPerSample = kIconUnits / (static_cast<double>(size) * kSamplesPerAxis);
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
@@ -73,15 +76,18 @@ std::vector<std::uint32_t> DrawAppIcon(int size) {
           const IconShape* shape = TopShapeAt(x, y);
           if (shape == nullptr) continue;
           ++covered;
-          for (int c = 0; c < 3; ++c) sum[static_cast<std::size_t>(c)] += Channel(shape->rgb, 16 - 8 * c);
+          for (int c = 0; c < 3; ++c)
+            sum[static_cast<std::size_t>(c)] += Channel(shape->rgb, 16 - 8 * c);
         }
       }
       if (covered == 0) continue;  // transparent
       constexpr std::uint32_t kSamples = kSamplesPerAxis * kSamplesPerAxis;
       // Straight colour: the mean of the covered samples; the coverage is the alpha.
       std::uint32_t pixel = ((covered * 255 + kSamples / 2) / kSamples) << 24;
-      for (int c = 0; c < 3; ++c) pixel |= ((sum[static_cast<std::size_t>(c)] + covered / 2) / covered) << (16 - 8 * c);
-      pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(size) + static_cast<std::size_t>(column)] = pixel;
+      for (int c = 0; c < 3; ++c)
+        pixel |= ((sum[static_cast<std::size_t>(c)] + covered / 2) / covered) << (16 - 8 * c);
+      pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(size) +
+             static_cast<std::size_t>(column)] = pixel;
     }
   }
   return pixels;
@@ -90,18 +96,22 @@ std::vector<std::uint32_t> DrawAppIcon(int size) {
 std::string AppIconSvg() {
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 "
+      "256\">\n";
   char line[200];
   for (const IconShape& shape : kShapes) {
     const double width = shape.right - shape.left;
     const double height = shape.bottom - shape.top;
     if (shape.kind == Kind::kEllipse) {
-      std::snprintf(line, sizeof line, "  <ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"#%06X\"/>\n",
-                    shape.left + width / 2, shape.top + height / 2, width / 2, height / 2, shape.rgb);
-    } else {
       std::snprintf(line, sizeof line,
-                    "  <rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"#%06X\"/>\n", shape.left,
-                    shape.top, width, height, shape.radius, shape.rgb);
+                    "  <ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"#%06X\"/>\n",
+                    shape.left + width / 2, shape.top + height / 2, width / 2, height / 2,
+                    shape.rgb);
+    } else {
+      std::snprintf(
+          line, sizeof line,
+          "  <rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"#%06X\"/>\n",
+          shape.left, shape.top, width, height, shape.radius, shape.rgb);
     }
     svg += line;
   }

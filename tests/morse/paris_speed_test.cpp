@@ -26,7 +26,7 @@ TEST(ParisSpeedTest, SpeedsFollowFromTheDitAndTheGapsOfPARIS) {
     double character, effective;  // rounded figures, for the reader
   };
   const Case cases[] = {
-      {20, 3, 24.024, 21.450}, {5, 1, 6.006, 6.528}, {13, 3, 15.616, 13.943},
+      {20, 3, 24.024, 21.450}, {5, 1, 6.006, 6.528},    {13, 3, 15.616, 13.943},
       {20, 6, 24.024, 16.918}, {40, 0, 48.048, 52.226},  // a multiplier below 1 counts as 1
   };
   for (const Case& c : cases) {
@@ -44,7 +44,8 @@ TEST(ParisSpeedTest, SpeedsFollowFromTheDitAndTheGapsOfPARIS) {
 TEST(ParisSpeedTest, TheTableShowsTheComputedFigures) {
   const std::string table = ParisSpeedTable();
   // The row of 20 WPM: its character speed, then the effective speed at multipliers 1 to 6.
-  EXPECT_NE(table.find("\n     20    24.0    26.1  23.6  21.5  19.7  18.2  16.9\n"), std::string::npos)
+  EXPECT_NE(table.find("\n     20    24.0    26.1  23.6  21.5  19.7  18.2  16.9\n"),
+            std::string::npos)
       << table;
 }
 
@@ -60,7 +61,8 @@ TEST_F(ParisOfTheSender, TheSenderTakesTheComputedTimeForPARIS) {
       double ticks = 0;
       for (const auto& sound : host.TakeSounds()) ticks += sound.ticks;
       EXPECT_NEAR(ticks / kTicksPerSecond, ParisWordSeconds(wpm, multiplier), 1e-5);
-      EXPECT_NEAR(60 / (ticks / kTicksPerSecond), ParisSpeedsFor(wpm, multiplier).effectiveWpm, 1e-3);
+      EXPECT_NEAR(60 / (ticks / kTicksPerSecond), ParisSpeedsFor(wpm, multiplier).effectiveWpm,
+                  1e-3);
     }
   }
 }

@@ -17,13 +17,15 @@ namespace keyfox {
 namespace {
 
 std::uint32_t At(const std::vector<std::uint32_t>& icon, int size, int x, int y) {
-  return icon[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)];
+  return icon[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+              static_cast<std::size_t>(x)];
 }
 
 int ColourDistance(std::uint32_t a, std::uint32_t b) {
   int distance = 0;
   for (int shift = 0; shift < 24; shift += 8) {
-    distance = std::max(distance, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    distance = std::max(distance, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                           static_cast<int>((b >> shift) & 0xFF)));
   }
   return distance;
 }
@@ -52,8 +54,10 @@ TEST(AppIconTest, EveryPartIsSeenAtSixteenPixels) {
     SCOPED_TRACE(testing::Message() << "part " << part);
     const double pixel = kIconUnits / size;
     bool seen = false;
-    for (int y = static_cast<int>(shape.top / pixel); y < static_cast<int>(shape.bottom / pixel) && !seen; ++y) {
-      for (int x = static_cast<int>(shape.left / pixel); x < static_cast<int>(shape.right / pixel); ++x) {
+    for (int y = static_cast<int>(shape.top / pixel);
+         y < static_cast<int>(shape.bottom / pixel) && !seen; ++y) {
+      for (int x = static_cast<int>(shape.left / pixel); x < static_cast<int>(shape.right / pixel);
+           ++x) {
         const std::uint32_t colour = At(icon, size, x, y);
         if ((colour >> 24) == 0xFF && ColourDistance(colour, shape.rgb) <= 40) seen = true;
       }
@@ -67,7 +71,9 @@ TEST(AppIconTest, TheSvgDrawsEveryShapeInItsColour) {
   EXPECT_TRUE(svg.starts_with("<?xml")) << svg;
   EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos);
   std::size_t drawn = 0;
-  for (std::size_t at = svg.find("fill=\"#"); at != std::string::npos; at = svg.find("fill=\"#", at + 1)) ++drawn;
+  for (std::size_t at = svg.find("fill=\"#"); at != std::string::npos;
+       at = svg.find("fill=\"#", at + 1))
+    ++drawn;
   EXPECT_EQ(drawn, AppIconShapes().size());
   for (const IconShape& shape : AppIconShapes()) {
     char fill[16];

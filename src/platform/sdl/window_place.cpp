@@ -28,7 +28,8 @@ std::string Variable(const char* name) {
 }
 
 std::optional<int> NumberAfter(std::string_view line, std::string_view key) {
-  if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ' ') return std::nullopt;
+  if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ' ')
+    return std::nullopt;
   const std::string_view digits = line.substr(key.size() + 1);
   int value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -73,8 +74,8 @@ std::optional<fs::path> FileOfThisProcess() {
 
 std::string WindowPlaceText(const WindowPlace& place) {
   std::ostringstream text;
-  text << kHeader << "\nx " << place.x << "\ny " << place.y << "\nwidth " << place.width << "\nheight "
-       << place.height << "\nfullscreen " << (place.fullScreen ? 1 : 0) << '\n';
+  text << kHeader << "\nx " << place.x << "\ny " << place.y << "\nwidth " << place.width
+       << "\nheight " << place.height << "\nfullscreen " << (place.fullScreen ? 1 : 0) << '\n';
   return text.str();
 }
 
@@ -86,8 +87,10 @@ std::optional<WindowPlace> ParseWindowPlace(std::string_view text) {
   const auto width = NumberAfter(lines[3], "width");
   const auto height = NumberAfter(lines[4], "height");
   const auto fullScreen = NumberAfter(lines[5], "fullscreen");
-  if (!x || !y || !width || !height || !fullScreen || (*fullScreen != 0 && *fullScreen != 1)) return std::nullopt;
-  if (*width < kLeastWidth || *height < kLeastHeight || *width > kLargestSide || *height > kLargestSide) {
+  if (!x || !y || !width || !height || !fullScreen || (*fullScreen != 0 && *fullScreen != 1))
+    return std::nullopt;
+  if (*width < kLeastWidth || *height < kLeastHeight || *width > kLargestSide ||
+      *height > kLargestSide) {
     return std::nullopt;
   }
   if (std::abs(*x) > kLargestSide || std::abs(*y) > kLargestSide) return std::nullopt;
@@ -109,7 +112,8 @@ std::optional<fs::path> WindowPlaceFile(std::string_view xdgConfigHome, std::str
   return std::nullopt;
 }
 
-std::optional<WindowPlace> LoadWindowPlace(const fs::path& file, std::span<const SDL_Rect> displays) {
+std::optional<WindowPlace> LoadWindowPlace(const fs::path& file,
+                                           std::span<const SDL_Rect> displays) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::string text(kLongestFile + 1, '\0');
@@ -139,7 +143,8 @@ std::string SaveWindowPlace(const fs::path& file, const WindowPlace& place) {
   }
   fs::rename(partial, file, error);
   if (error) {
-    const std::string message = "cannot rename " + partial.string() + " to " + file.string() + ": " + error.message();
+    const std::string message =
+        "cannot rename " + partial.string() + " to " + file.string() + ": " + error.message();
     fs::remove(partial, error);
     return message;
   }
@@ -156,7 +161,8 @@ void RememberWindowPlace(const WindowPlace& place) {
   const auto file = FileOfThisProcess();
   if (!file) return;
   const std::string error = SaveWindowPlace(*file, place);
-  if (!error.empty()) std::cerr << "keyfox: the window's place is not remembered: " << error << '\n';
+  if (!error.empty())
+    std::cerr << "keyfox: the window's place is not remembered: " << error << '\n';
 }
 
 }  // namespace keyfox

@@ -35,10 +35,12 @@ bool FitsOnADisplay(const WindowPlace& place, std::span<const SDL_Rect> displays
 // $XDG_CONFIG_HOME/keyfox/window, or $HOME/.config/keyfox/window when XDG_CONFIG_HOME is
 // unset, empty or relative; nothing when HOME gives no absolute path either. An empty text
 // stands for an unset variable.
-std::optional<std::filesystem::path> WindowPlaceFile(std::string_view xdgConfigHome, std::string_view home);
+std::optional<std::filesystem::path> WindowPlaceFile(std::string_view xdgConfigHome,
+                                                     std::string_view home);
 
 // The place in the file, if it holds one that fits on the displays.
-std::optional<WindowPlace> LoadWindowPlace(const std::filesystem::path& file, std::span<const SDL_Rect> displays);
+std::optional<WindowPlace> LoadWindowPlace(const std::filesystem::path& file,
+                                           std::span<const SDL_Rect> displays);
 // Writes the file whole under another name first and then renames it, so that the file is
 // never seen half written; an empty text on success, otherwise what went wrong.
 std::string SaveWindowPlace(const std::filesystem::path& file, const WindowPlace& place);

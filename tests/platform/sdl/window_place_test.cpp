@@ -30,15 +30,16 @@ TEST(WindowPlaceTest, ADamagedFileIsNoPlace) {
   const std::string whole = WindowPlaceText(kPlace);
   const std::string damaged[] = {
       "",
-      whole.substr(0, whole.size() - 1),               // cut short in the last line
-      whole.substr(0, whole.find("height")),           // lines missing
-      whole + "x 5\n",                                 // a line too many
+      whole.substr(0, whole.size() - 1),      // cut short in the last line
+      whole.substr(0, whole.find("height")),  // lines missing
+      whole + "x 5\n",                        // a line too many
       "keyfox window 2" + whole.substr(whole.find('\n')),
       "keyfox window 1\nx 120\ny 80\nwidth 1024\nheight 768x\nfullscreen 0\n",
       "keyfox window 1\nx 120\ny 80\nwidth 1024\nheight\nfullscreen 0\n",
       "keyfox window 1\nx 120\ny 80\nwidth 1024\nheight 768\nfullscreen 2\n",
       "keyfox window 1\ny 80\nx 120\nwidth 1024\nheight 768\nfullscreen 0\n",
-      "keyfox window 1\nx 120\ny 80\nwidth 10\nheight 768\nfullscreen 0\n",      // smaller than a window can be
+      "keyfox window 1\nx 120\ny 80\nwidth 10\nheight 768\nfullscreen 0\n",  // smaller than a
+                                                                             // window can be
       "keyfox window 1\nx 120\ny 80\nwidth 1024\nheight 99999\nfullscreen 0\n",
       "keyfox window 1\nx 99999999999\ny 80\nwidth 1024\nheight 768\nfullscreen 0\n",
       std::string("keyfox window 1\nx 120\ny 80\0\nwidth 1024\nheight 768\nfullscreen 0\n", 59),
@@ -55,11 +56,11 @@ TEST(WindowPlaceTest, APlaceFitsWhenTheWholeWindowIsOnOneDisplay) {
   const Case cases[] = {
       {kPlace, true},
       {{0, 0, 1920, 1080, false}, true},
-      {{2000, 100, 1024, 768, false}, true},     // on the second display
-      {{1800, 100, 1024, 768, false}, false},    // across both
-      {{3300, 100, 800, 600, false}, false},     // where a third display was
+      {{2000, 100, 1024, 768, false}, true},   // on the second display
+      {{1800, 100, 1024, 768, false}, false},  // across both
+      {{3300, 100, 800, 600, false}, false},   // where a third display was
       {{-50, 100, 800, 600, false}, false},
-      {{100, 600, 800, 600, false}, false},      // below the first display's bottom
+      {{100, 600, 800, 600, false}, false},  // below the first display's bottom
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FitsOnADisplay(c.place, twoDisplays), c.fits) << c.place.x << "," << c.place.y;
@@ -86,7 +87,8 @@ TEST(WindowPlaceTest, SavedPlacesLoadBackAndTheFileIsReplacedWhole) {
   EXPECT_EQ(LoadWindowPlace(file, kOneDisplay), full);
   // Nothing but the file is left in its folder.
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(file.parent_path())) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(file.parent_path()))
+    names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"window"});
   // On a smaller display the place is not taken.
   EXPECT_EQ(LoadWindowPlace(file, std::vector<SDL_Rect>{{0, 0, 640, 480}}), std::nullopt);
@@ -109,7 +111,8 @@ TEST(WindowPlaceTest, AFileThatCannotBeWrittenSaysWhyAndLeavesTheOldOne) {
   EXPECT_NE(SaveWindowPlace(file, kPlace), "");
   EXPECT_TRUE(fs::exists(file / "inside"));
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(folder.Path()))
+    names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"window"});
   // A plain file where the folder should be.
   folder.Write("plain", "x");
