@@ -251,7 +251,8 @@ std::vector<Series> SpeedSeries(const ScoresReport& report) {
   Series stored{"Keyfox WPM", kSpeedColour, 0, {}};
   Series characters{"PARIS character speed", kParisCharacterColour, 0, {}};
   Series effective{"PARIS effective speed", kParisEffectiveColour, 0, {}};
-  for (Series* series : {&stored, &characters, &effective}) series->points.reserve(report.points.size());
+  for (Series* series : {&stored, &characters, &effective})
+    series->points.reserve(report.points.size());
   for (const ReportPoint& point : report.points) {
     const ParisSpeeds paris = ParisSpeedsFor(point.wpm, point.spaceMultiplier);
     stored.points.push_back({point.Timeline(), static_cast<double>(point.wpm)});
@@ -363,16 +364,18 @@ std::string LessonTable(const ScoresReport& report) {
 // Every setting of speed and space multiplier the tests were taken at, with its PARIS terms.
 std::string SpeedTable(const ScoresReport& report) {
   std::map<std::pair<int, int>, long long> tests;
-  for (const ReportPoint& point : report.points) ++tests[{point.wpm, std::max<int>(point.spaceMultiplier, 1)}];
+  for (const ReportPoint& point : report.points)
+    ++tests[{point.wpm, std::max<int>(point.spaceMultiplier, 1)}];
   std::string html =
-      "<h2>Speeds</h2>\n<p class=\"note\">Keyfox's dit at W WPM lasts about 1/W s, where the PARIS standard of "
+      "<h2>Speeds</h2>\n<p class=\"note\">Keyfox's dit at W WPM lasts about 1/W s, where the PARIS "
+      "standard of "
       "other trainers gives 1.2/W s; the space multiplier sets the dits after each character.</p>\n"
       "<table id=\"speeds\">\n<thead><tr><th>Keyfox WPM</th><th>Space multiplier</th><th>Tests</th>"
       "<th>PARIS character speed</th><th>PARIS effective speed</th></tr></thead>\n<tbody>\n";
   for (const auto& [setting, count] : tests) {
     const ParisSpeeds paris = ParisSpeedsFor(setting.first, setting.second);
-    html += "<tr data-wpm=\"" + std::to_string(setting.first) + "\" data-space=\"" + std::to_string(setting.second) +
-            "\">";
+    html += "<tr data-wpm=\"" + std::to_string(setting.first) + "\" data-space=\"" +
+            std::to_string(setting.second) + "\">";
     html += Cell("wpm", std::to_string(setting.first));
     html += Cell("space", std::to_string(setting.second));
     html += Cell("tests", std::to_string(count));

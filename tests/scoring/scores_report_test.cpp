@@ -288,17 +288,21 @@ TEST(ScoresReportFigures, SpeedsAreGivenInParisTermsForEverySettingUsed) {
     return record;
   };
   // A multiplier below 1 is sent as 1, and counted with it.
-  const HtmlPage page = PageOf(ReportOf({test(20, 3, "14:05"), test(13, 1, "14:06"), test(20, 3, "14:07"),
-                                         test(13, 0, "14:08"), test(20, 6, "14:09")}));
+  const HtmlPage page =
+      PageOf(ReportOf({test(20, 3, "14:05"), test(13, 1, "14:06"), test(20, 3, "14:07"),
+                       test(13, 0, "14:08"), test(20, 6, "14:09")}));
   std::vector<std::string> rows;
-  for (const HtmlElement& row : page.Find([](const HtmlElement& e) { return e.tag == "tr" && !e.Attribute("data-wpm").empty(); })) {
+  for (const HtmlElement& row : page.Find([](const HtmlElement& e) {
+         return e.tag == "tr" && !e.Attribute("data-wpm").empty();
+       })) {
     const HtmlPage cells(row.inner);
     rows.push_back(row.Attribute("data-wpm") + "/" + row.Attribute("data-space") + ": " +
                    cells.WithClass("tests").front().Text() + " tests, " +
                    cells.WithClass("paris-characters").front().Text() + " and " +
                    cells.WithClass("paris-effective").front().Text());
   }
-  EXPECT_EQ(rows, (std::vector<std::string>{"13/1: 2 tests, 15.6 and 17.0", "20/3: 2 tests, 24.0 and 21.5",
+  EXPECT_EQ(rows, (std::vector<std::string>{"13/1: 2 tests, 15.6 and 17.0",
+                                            "20/3: 2 tests, 24.0 and 21.5",
                                             "20/6: 1 tests, 24.0 and 16.9"}));
   EXPECT_EQ(SeriesLessons(page, "chart-wpm"), (std::vector<std::string>{"0:5", "0:5", "0:5"}));
 }

@@ -99,8 +99,7 @@ SdlHost::SdlVideo::SdlVideo() {
 
 SdlHost::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
-SdlHost::SdlHost()
-    : origin_(SDL_GetPerformanceCounter()), presenter_(RememberedWindowPlace()) {
+SdlHost::SdlHost() : origin_(SDL_GetPerformanceCounter()), presenter_(RememberedWindowPlace()) {
   // The program's thread queues each sound while the one before it plays, and answers
   // keys: raised a little (a nice level, from RealtimeKit for a normal user), other
   // busy programs hold it up less. Where that is not allowed it runs as it is.

@@ -68,7 +68,8 @@ void AddAreaWeights(LineScaling& line, int windowLength, int pictureLength) {
 void AddNearestPixels(LineScaling& line, int windowLength, int pictureLength) {
   constexpr std::array<std::uint16_t, 1> kWhole{kFullWeight};
   for (std::int64_t i = 0; i < windowLength; ++i) {
-    AddWindowPixel(line, static_cast<int>((2 * i + 1) * pictureLength / (2LL * windowLength)), kWhole);
+    AddWindowPixel(line, static_cast<int>((2 * i + 1) * pictureLength / (2LL * windowLength)),
+                   kWhole);
   }
 }
 
@@ -89,7 +90,8 @@ std::uint32_t Mix(const std::uint16_t* weights, int count, PixelAt pixelAt) {
 // The same for two pixels, the first weighted `weightOfA`.
 inline std::uint32_t Mix2(std::uint32_t a, std::uint32_t b, std::uint32_t weightOfA) {
   const std::uint32_t weightOfB = kFullWeight - weightOfA;
-  const std::uint32_t redBlue = (a & 0xFF00FFu) * weightOfA + (b & 0xFF00FFu) * weightOfB + 0x800080u;
+  const std::uint32_t redBlue =
+      (a & 0xFF00FFu) * weightOfA + (b & 0xFF00FFu) * weightOfB + 0x800080u;
   const std::uint32_t green = (a & 0x00FF00u) * weightOfA + (b & 0x00FF00u) * weightOfB + 0x8000u;
   return ((redBlue >> 8) & 0xFF00FFu) | ((green >> 8) & 0x00FF00u);
 }
@@ -101,7 +103,8 @@ void ScaleAcross(const std::uint32_t* pictureLine, const LineScaling& columns, i
     const int* first = columns.first.data() + left;
     const int* next = columns.next.data() + left;
     const std::uint32_t* weight = columns.firstWeight.data() + left;
-    for (int x = 0; x < width; ++x) out[x] = Mix2(pictureLine[first[x]], pictureLine[next[x]], weight[x]);
+    for (int x = 0; x < width; ++x)
+      out[x] = Mix2(pictureLine[first[x]], pictureLine[next[x]], weight[x]);
     return;
   }
   for (int x = 0; x < width; ++x) {
@@ -109,8 +112,8 @@ void ScaleAcross(const std::uint32_t* pictureLine, const LineScaling& columns, i
     const std::uint32_t* source = pictureLine + columns.first[column];
     const int count = columns.count[column];
     out[x] = count == 1 ? *source
-                        : Mix(&columns.weights[static_cast<std::size_t>(columns.offset[column])], count,
-                              [source](int k) { return source[k]; });
+                        : Mix(&columns.weights[static_cast<std::size_t>(columns.offset[column])],
+                              count, [source](int k) { return source[k]; });
   }
 }
 
@@ -230,7 +233,8 @@ LineScaling LineScalingFor(int windowLength, int pictureLength, ScalingFilter fi
   std::size_t showing = 0;
   std::size_t beyond = 0;
   for (int p = 0; p <= pictureLength; ++p) {
-    while (showing < line.first.size() && line.first[showing] + line.count[showing] - 1 < p) ++showing;
+    while (showing < line.first.size() && line.first[showing] + line.count[showing] - 1 < p)
+      ++showing;
     while (beyond < line.first.size() && line.first[beyond] < p) ++beyond;
     line.firstShowing[static_cast<std::size_t>(p)] = static_cast<int>(showing);
     line.firstBeyond[static_cast<std::size_t>(p)] = static_cast<int>(beyond);
@@ -256,7 +260,8 @@ PictureScaling ScalingFor(int windowWidth, int windowHeight, ScalingFilter filte
 }
 
 SDL_Rect WindowAreaOf(const SDL_Rect& pictureArea, const PictureScaling& scaling) {
-  if (pictureArea.w <= 0 || pictureArea.h <= 0) return SDL_Rect{scaling.area.x, scaling.area.y, 0, 0};
+  if (pictureArea.w <= 0 || pictureArea.h <= 0)
+    return SDL_Rect{scaling.area.x, scaling.area.y, 0, 0};
   auto index = [](int p, int length) { return static_cast<std::size_t>(std::clamp(p, 0, length)); };
   const LineScaling& columns = scaling.columns;
   const LineScaling& rows = scaling.rows;
@@ -264,7 +269,8 @@ SDL_Rect WindowAreaOf(const SDL_Rect& pictureArea, const PictureScaling& scaling
   const int right = columns.firstBeyond[index(pictureArea.x + pictureArea.w, kGraphicsWidth)];
   const int top = rows.firstShowing[index(pictureArea.y, kGraphicsHeight)];
   const int bottom = rows.firstBeyond[index(pictureArea.y + pictureArea.h, kGraphicsHeight)];
-  return SDL_Rect{scaling.area.x + left, scaling.area.y + top, std::max(right - left, 0), std::max(bottom - top, 0)};
+  return SDL_Rect{scaling.area.x + left, scaling.area.y + top, std::max(right - left, 0),
+                  std::max(bottom - top, 0)};
 }
 
 void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& scaling, const SDL_Rect& windowArea,
@@ -283,8 +289,8 @@ void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& 
     const auto slot = static_cast<std::size_t>(pictureLine % slots);
     std::uint32_t* line = &acrossLines[slot * width];
     if (pictureLineIn[slot] != pictureLine) {
-      ScaleAcross(picture.data() + static_cast<std::size_t>(pictureLine) * kGraphicsWidth, scaling.columns, left,
-                  windowArea.w, line);
+      ScaleAcross(picture.data() + static_cast<std::size_t>(pictureLine) * kGraphicsWidth,
+                  scaling.columns, left, windowArea.w, line);
       pictureLineIn[slot] = pictureLine;
     }
     return line;
@@ -292,7 +298,7 @@ void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& 
   std::vector<const std::uint32_t*> mixed(static_cast<std::size_t>(rows.mostPixels));
   for (int y = 0; y < windowArea.h; ++y) {
     auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(target) +
-                                                  static_cast<std::ptrdiff_t>(y) * targetPitch);
+                                                 static_cast<std::ptrdiff_t>(y) * targetPitch);
     const auto row = static_cast<std::size_t>(top + y);
     const int count = rows.count[row];
     if (count == 1) {
@@ -300,24 +306,29 @@ void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& 
       for (std::size_t x = 0; x < width; ++x) out[x] = line[x] | extraBits;
       continue;
     }
-    for (int k = 0; k < count; ++k) mixed[static_cast<std::size_t>(k)] = across(rows.first[row] + k);
+    for (int k = 0; k < count; ++k)
+      mixed[static_cast<std::size_t>(k)] = across(rows.first[row] + k);
     const std::uint16_t* weights = &rows.weights[static_cast<std::size_t>(rows.offset[row])];
     if (count == 2) {
       const std::uint32_t* upper = mixed[0];
       const std::uint32_t* lower = mixed[1];
-      for (std::size_t x = 0; x < width; ++x) out[x] = Mix2(upper[x], lower[x], weights[0]) | extraBits;
+      for (std::size_t x = 0; x < width; ++x)
+        out[x] = Mix2(upper[x], lower[x], weights[0]) | extraBits;
       continue;
     }
     for (std::size_t x = 0; x < width; ++x) {
-      out[x] = Mix(weights, count, [&mixed, x](int k) { return mixed[static_cast<std::size_t>(k)][x]; }) | extraBits;
+      out[x] = Mix(weights, count,
+                   [&mixed, x](int k) { return mixed[static_cast<std::size_t>(k)][x]; }) |
+               extraBits;
     }
   }
 }
 
-Presenter::Presenter(const std::optional<WindowPlace>& place, ScalingFilter filter) : filter_(filter) {
+Presenter::Presenter(const std::optional<WindowPlace>& place, ScalingFilter filter)
+    : filter_(filter) {
   PreferTheDisplaysOwnSurface();
-  windowed_ = place.value_or(WindowPlace{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWindowWidth,
-                                         kDefaultWindowHeight, false});
+  windowed_ = place.value_or(WindowPlace{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         kDefaultWindowWidth, kDefaultWindowHeight, false});
   const Uint32 fullScreen = windowed_.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   window_ = SDL_CreateWindow("Keyfox", windowed_.x, windowed_.y, windowed_.width, windowed_.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullScreen);
@@ -428,11 +439,13 @@ void Presenter::Present(double now) {
 void Presenter::DrawWholeWindow(SDL_Surface* surface, std::span<const std::uint32_t> picture) {
   // Black bars beside or above and below the picture; the picture covers the rest.
   const SDL_Rect& area = scaling_.area;
-  const std::array<SDL_Rect, 4> bars{SDL_Rect{0, 0, surface->w, area.y},
-                                     SDL_Rect{0, area.y + area.h, surface->w, surface->h - area.y - area.h},
-                                     SDL_Rect{0, area.y, area.x, area.h},
-                                     SDL_Rect{area.x + area.w, area.y, surface->w - area.x - area.w, area.h}};
-  SDL_FillRects(surface, bars.data(), static_cast<int>(bars.size()), SDL_MapRGB(surface->format, 0, 0, 0));
+  const std::array<SDL_Rect, 4> bars{
+      SDL_Rect{0, 0, surface->w, area.y},
+      SDL_Rect{0, area.y + area.h, surface->w, surface->h - area.y - area.h},
+      SDL_Rect{0, area.y, area.x, area.h},
+      SDL_Rect{area.x + area.w, area.y, surface->w - area.x - area.w, area.h}};
+  SDL_FillRects(surface, bars.data(), static_cast<int>(bars.size()),
+                SDL_MapRGB(surface->format, 0, 0, 0));
   Draw(surface, picture, scaling_.area);
   SDL_UpdateWindowSurface(window_);
   wholeWindowDirty_ = false;
@@ -481,7 +494,9 @@ void Presenter::OnWindowEvent(const SDL_WindowEvent& event) {
       wholeWindowDirty_ = true;
       NoteWindowedPlace();
       break;
-    case SDL_WINDOWEVENT_MOVED: NoteWindowedPlace(); break;
+    case SDL_WINDOWEVENT_MOVED:
+      NoteWindowedPlace();
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN: exposed_ = true; break;
@@ -489,7 +504,9 @@ void Presenter::OnWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-bool Presenter::FullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Presenter::FullScreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 void Presenter::NoteWindowedPlace() {
   if (FullScreen()) return;

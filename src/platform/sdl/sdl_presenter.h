@@ -96,7 +96,8 @@ struct PictureScaling {
   LineScaling columns;
   LineScaling rows;
 };
-PictureScaling ScalingFor(int windowWidth, int windowHeight, ScalingFilter filter = ScalingFilter::kArea);
+PictureScaling ScalingFor(int windowWidth, int windowHeight,
+                          ScalingFilter filter = ScalingFilter::kArea);
 
 // The window rectangle whose pixels show something of a rectangle of the picture; empty
 // (zero width or height) when the picture rectangle is empty.

@@ -215,7 +215,8 @@ const std::pair<int, int> kWindowSizes[] = {{960, 720},  {640, 480},  {1280, 102
 // covers, in window pixels: the overlap of [i, i + 1) and [p * s, (p + 1) * s).
 double Coverage(int i, int p, int windowLength, int length) {
   const double scale = static_cast<double>(windowLength) / length;
-  return std::max(0.0, std::min(i + 1.0, (p + 1) * scale) - std::max(static_cast<double>(i), p * scale));
+  return std::max(0.0,
+                  std::min(i + 1.0, (p + 1) * scale) - std::max(static_cast<double>(i), p * scale));
 }
 
 // The weight window pixel i of the line gives picture pixel p, 0 when it does not show it.
@@ -234,7 +235,8 @@ TEST(SdlPresenterTest, EveryWindowPixelAveragesThePicturePixelsItCovers) {
     EXPECT_EQ(scaling.area.x, area.x);
     EXPECT_EQ(scaling.area.w, area.w);
     for (const auto& [line, windowLength, length] :
-         {std::tuple{&scaling.columns, area.w, kGraphicsWidth}, std::tuple{&scaling.rows, area.h, kGraphicsHeight}}) {
+         {std::tuple{&scaling.columns, area.w, kGraphicsWidth},
+          std::tuple{&scaling.rows, area.h, kGraphicsHeight}}) {
       ASSERT_EQ(static_cast<int>(line->first.size()), windowLength);
       for (int i = 0; i < windowLength; ++i) {
         int sum = 0;
@@ -296,7 +298,8 @@ TEST(SdlPresenterTest, TheMiddleOfEachPicturePixelsWindowAreaShowsItAlone) {
   // holds whole window pixels; between once and twice some have only mixed ones.
   for (const auto& [width, height] : kWindowSizes) {
     const PictureScaling scaling = ScalingFor(width, height);
-    const bool twice = scaling.area.w >= 2 * kGraphicsWidth && scaling.area.h >= 2 * kGraphicsHeight;
+    const bool twice =
+        scaling.area.w >= 2 * kGraphicsWidth && scaling.area.h >= 2 * kGraphicsHeight;
     if (!twice && !(width == 960 && height == 720)) continue;
     SCOPED_TRACE(testing::Message() << width << "x" << height);
     for (const auto& [line, length] :
@@ -328,8 +331,9 @@ TEST(SdlPresenterTest, AWindowAreaCoversExactlyTheWindowPixelsThatShowThePicture
     for (const auto& [width, height] : kWindowSizes) {
       const PictureScaling scaling = ScalingFor(width, height, filter);
       for (const SDL_Rect& picture : pictureAreas) {
-        SCOPED_TRACE(testing::Message() << width << "x" << height << " picture area " << picture.x << ","
-                                        << picture.y << " " << picture.w << "x" << picture.h);
+        SCOPED_TRACE(testing::Message()
+                     << width << "x" << height << " picture area " << picture.x << "," << picture.y
+                     << " " << picture.w << "x" << picture.h);
         const SDL_Rect window = WindowAreaOf(picture, scaling);
         auto shows = [](const LineScaling& line, int i, int from, int to) {
           for (int p = from; p < to; ++p) {
@@ -338,12 +342,16 @@ TEST(SdlPresenterTest, AWindowAreaCoversExactlyTheWindowPixelsThatShowThePicture
           return false;
         };
         for (int column = 0; column < scaling.area.w; ++column) {
-          const bool inside = column >= window.x - scaling.area.x && column < window.x - scaling.area.x + window.w;
-          ASSERT_EQ(inside, shows(scaling.columns, column, picture.x, picture.x + picture.w)) << "column " << column;
+          const bool inside =
+              column >= window.x - scaling.area.x && column < window.x - scaling.area.x + window.w;
+          ASSERT_EQ(inside, shows(scaling.columns, column, picture.x, picture.x + picture.w))
+              << "column " << column;
         }
         for (int row = 0; row < scaling.area.h; ++row) {
-          const bool inside = row >= window.y - scaling.area.y && row < window.y - scaling.area.y + window.h;
-          ASSERT_EQ(inside, shows(scaling.rows, row, picture.y, picture.y + picture.h)) << "row " << row;
+          const bool inside =
+              row >= window.y - scaling.area.y && row < window.y - scaling.area.y + window.h;
+          ASSERT_EQ(inside, shows(scaling.rows, row, picture.y, picture.y + picture.h))
+              << "row " << row;
         }
       }
     }
@@ -386,8 +394,8 @@ class WindowImage {
 
 // The colour a window pixel should have, worked out channel by channel from the covered
 // shares in floating point.
-std::uint32_t ExpectedColour(const std::vector<std::uint32_t>& picture, const PictureScaling& scaling, int column,
-                             int row) {
+std::uint32_t ExpectedColour(const std::vector<std::uint32_t>& picture,
+                             const PictureScaling& scaling, int column, int row) {
   double channels[3] = {};
   // Only picture pixels near the window pixel's place can be covered by it.
   const int firstY = std::max(row * kGraphicsHeight / scaling.area.h - 1, 0);
@@ -398,19 +406,22 @@ std::uint32_t ExpectedColour(const std::vector<std::uint32_t>& picture, const Pi
     for (int x = firstX; x < std::min(firstX + 5, kGraphicsWidth); ++x) {
       const double across = Coverage(column, x, scaling.area.w, kGraphicsWidth);
       if (across == 0) continue;
-      const std::uint32_t colour = picture[static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)];
+      const std::uint32_t colour =
+          picture[static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)];
       for (int c = 0; c < 3; ++c) channels[c] += down * across * ((colour >> (16 - 8 * c)) & 0xFF);
     }
   }
   // The coverages of a window pixel add up to one window pixel.
   std::uint32_t colour = 0;
-  for (int c = 0; c < 3; ++c) colour |= static_cast<std::uint32_t>(std::lround(channels[c])) << (16 - 8 * c);
+  for (int c = 0; c < 3; ++c)
+    colour |= static_cast<std::uint32_t>(std::lround(channels[c])) << (16 - 8 * c);
   return colour;
 }
 
 bool CloseColours(std::uint32_t a, std::uint32_t b, int tolerance) {
   for (int shift = 0; shift < 32; shift += 8) {
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+        tolerance) {
       return false;
     }
   }
@@ -420,21 +431,24 @@ bool CloseColours(std::uint32_t a, std::uint32_t b, int tolerance) {
 TEST(SdlPresenterTest, ScalingDrawsEachWindowPixelFromThePicturePixelsItCoversAndNothingOutside) {
   // Few colours with sharp edges, as the program's screens have, and a band of one-pixel
   // stripes; every window pixel within a step of rounding of the exact average.
-  std::vector<std::uint32_t> picture(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0x0000AA);
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight,
+                                     0x0000AA);
   for (int y = 100; y < 140; ++y) {
     for (int x = 0; x < kGraphicsWidth; ++x) {
       picture[static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)] =
           (x + y) % 2 == 0 ? 0xFFFFFF : (x % 3 == 0 ? 0xAA5500 : 0x000000);
     }
   }
-  for (const auto& [width, height] : {std::pair{960, 720}, std::pair{1366, 768}, std::pair{701, 900}, std::pair{320, 240}}) {
+  for (const auto& [width, height] :
+       {std::pair{960, 720}, std::pair{1366, 768}, std::pair{701, 900}, std::pair{320, 240}}) {
     SCOPED_TRACE(testing::Message() << width << "x" << height);
     WindowImage image(width, height);
     image.DrawAll(picture);
     const PictureScaling& scaling = image.Scaling();
     for (int y = 0; y < height; ++y) {
       const int row = y - scaling.area.y;
-      const bool bandRow = row >= 0 && row < scaling.area.h && (row + 1) * 350 >= 99 * scaling.area.h &&
+      const bool bandRow = row >= 0 && row < scaling.area.h &&
+                           (row + 1) * 350 >= 99 * scaling.area.h &&
                            row * 350 <= 141 * scaling.area.h;
       for (int x = 0; x < width + 3; ++x) {
         const int column = x - scaling.area.x;
@@ -445,9 +459,11 @@ TEST(SdlPresenterTest, ScalingDrawsEachWindowPixelFromThePicturePixelsItCoversAn
         }
         // Outside the band, one check a few pixels is enough to see the plain colour.
         if (!bandRow && (x % 7 != 0 || y % 5 != 0)) continue;
-        const std::uint32_t expected = ExpectedColour(picture, scaling, column, row) | WindowImage::kAlpha;
+        const std::uint32_t expected =
+            ExpectedColour(picture, scaling, column, row) | WindowImage::kAlpha;
         ASSERT_TRUE(CloseColours(image.At(x, y), expected, 1))
-            << "window pixel " << x << "," << y << ": " << std::hex << image.At(x, y) << " for " << expected;
+            << "window pixel " << x << "," << y << ": " << std::hex << image.At(x, y) << " for "
+            << expected;
       }
     }
   }
