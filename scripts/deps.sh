@@ -39,4 +39,5 @@ compiler_launcher() {
 BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpulse-dev libcups2-dev zlib1g-dev)
 # What the Debian package's test needs: dpkg-shlibdeps (with file), the validators, and a
 # virtual display to start the installed program on.
-PACKAGE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-db xvfb xdotool imagemagick python3)
+PACKAGE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-db xvfb xdotool x11-utils imagemagick
+                       python3)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything into build/ and runs all tests: the unit and end-to-end tests through
-# ctest, then the desktop end-to-end test under a virtual X server, the printing test and
+# ctest, then the desktop end-to-end test and the measurement of how evenly the
+# window scales under a virtual X server, the printing test and
 # the Debian package's test (tests/package); then the core alone (KEYFOX_DESKTOP=OFF) into
 # build-core/ with its tests; then a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ of the unit tests and keyfox-sim only, which
@@ -73,6 +74,7 @@ run_script_test "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/bui
 run_script_test "$repo/tests/e2e/hangup_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/close_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/pulse_sound_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
+run_script_test "$repo/tests/e2e/scaling_test.sh" "$repo/build/keyfox-scaling-pattern"
 run_script_test "$repo/tests/cups/cups_print_test.sh" "$repo/build/keyfox_cups_test" \
   "$repo/build/keyfox"
 run_script_test "$repo/tests/report/report_browser_test.sh" "$repo/build/keyfox" "$repo/build/keyfox-sample-scores"

@@ -1,42 +1,25 @@
-// make_icon: cuts the program's icon out of a screen picture, at build time.
+// make_icon: writes Keyfox's icon (platform/app_icon.h) at build time.
 //
-//   make_icon SCREEN.ppm ICON.png SIZE X Y WIDTH HEIGHT
-//
-// Takes the rectangle X, Y, WIDTH, HEIGHT (pixels of the binary PPM, as keyfox-sim's
-// "image" writes it) and scales it into a SIZE x SIZE RGBA PNG, centred, the rest left
-// transparent. The picture is shown on a 4:3 screen whatever its pixel count, as the
-// desktop window shows it, so its pixels are taller than wide and the icon keeps that
-// shape. Each icon pixel is the mean of a grid of samples of the area it covers, so the
-// thin strokes of the title fade rather than vanish when scaled down.
+//   make_icon png SIZE ICON.png    the icon in SIZE x SIZE pixels, as an RGBA PNG
+//   make_icon svg ICON.svg         the scalable icon
+//   make_icon sheet SHEET.png      the 16, 32 and 256 pixel icons side by side on a light
+//                                  ground, the small ones also enlarged, to look at them
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/app_icon.h"
+
 namespace {
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // row by row, three bytes a pixel
-};
-
-struct Rect {
-  int x, y, width, height;
-};
-
-constexpr int kSamplesPerAxis = 8;
 
 int ToInt(std::string_view text) {
   int value = 0;
@@ -47,65 +30,65 @@ int ToInt(std::string_view text) {
   return value;
 }
 
-Picture ReadPpm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::string magic;
-  int maximum = 0;
-  Picture picture;
-  in >> magic >> picture.width >> picture.height >> maximum;
-  in.get();  // the one blank after the header
-  if (!in || magic != "P6" || maximum != 255 || picture.width <= 0 || picture.height <= 0) {
-    throw std::runtime_error(path + ": not an 8-bit binary PPM");
+// An RGBA picture, four bytes a pixel, row by row.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+Image IconImage(int size) {
+  Image image{size, size, {}};
+  for (const std::uint32_t pixel : keyfox::DrawAppIcon(size)) {
+    image.rgba.insert(
+        image.rgba.end(),
+        {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+         static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 24)});
   }
-  picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
-  if (!in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()))) {
-    throw std::runtime_error(path + ": short pixel data");
-  }
-  return picture;
+  return image;
 }
 
-// The rectangle scaled into a size x size RGBA square, centred and transparent around it.
-std::vector<std::uint8_t> ScaleIntoSquare(const Picture& picture, Rect rect, int size) {
-  // A 4:3 screen: the height a pixel is shown at, in widths of a pixel.
-  const double pixelHeight = picture.width * 3.0 / 4.0 / picture.height;
-  const double shownWidth = rect.width;
-  const double shownHeight = rect.height * pixelHeight;
-  const double scale = size / std::max(shownWidth, shownHeight);
-  const int outWidth = std::max(1, static_cast<int>(shownWidth * scale + 0.5));
-  const int outHeight = std::max(1, static_cast<int>(shownHeight * scale + 0.5));
-  const int left = (size - outWidth) / 2;
-  const int top = (size - outHeight) / 2;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 0);
-  for (int row = 0; row < outHeight; ++row) {
-    for (int column = 0; column < outWidth; ++column) {
-      std::array<int, 3> sum{};
-      for (int sy = 0; sy < kSamplesPerAxis; ++sy) {
-        for (int sx = 0; sx < kSamplesPerAxis; ++sx) {
-          const double u = (column + (sx + 0.5) / kSamplesPerAxis) / outWidth;
-          const double v = (row + (sy + 0.5) / kSamplesPerAxis) / outHeight;
-          const int x = std::clamp(rect.x + static_cast<int>(u * rect.width), 0, picture.width - 1);
-          const int y = std::clamp(rect.y + static_cast<int>(v * rect.height), 0, picture.height - 1);
-          const std::uint8_t* pixel = &picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3];
-          for (int channel = 0; channel < 3; ++channel) sum[channel] += pixel[channel];
-        }
-      }
-      std::uint8_t* out = &rgba[(static_cast<std::size_t>(top + row) * size + left + column) * 4];
-      constexpr int kSamples = kSamplesPerAxis * kSamplesPerAxis;
-      for (int channel = 0; channel < 3; ++channel) {
-        out[channel] = static_cast<std::uint8_t>((sum[channel] + kSamples / 2) / kSamples);
-      }
-      out[3] = 255;
+// Draws `icon` enlarged `times` times (each pixel a square) at x, y over the opaque sheet.
+void Paste(Image& sheet, const Image& icon, int x, int y, int times) {
+  for (int row = 0; row < icon.height * times; ++row) {
+    for (int column = 0; column < icon.width * times; ++column) {
+      const std::uint8_t* from =
+          &icon.rgba[(static_cast<std::size_t>(row / times) * icon.width + column / times) * 4];
+      std::uint8_t* to =
+          &sheet.rgba[(static_cast<std::size_t>(y + row) * sheet.width + x + column) * 4];
+      for (int c = 0; c < 3; ++c)
+        to[c] = static_cast<std::uint8_t>((from[c] * from[3] + to[c] * (255 - from[3])) / 255);
     }
   }
-  return rgba;
+}
+
+Image Sheet() {
+  constexpr int kMargin = 16;
+  const Image small = IconImage(16);
+  const Image middle = IconImage(32);
+  const Image large = IconImage(256);
+  Image sheet{kMargin * 6 + 16 + 32 + 128 + 128 + 256, 256 + 2 * kMargin, {}};
+  sheet.rgba.assign(static_cast<std::size_t>(sheet.width) * sheet.height * 4, 0xEE);
+  int x = kMargin;
+  Paste(sheet, small, x, kMargin, 1);
+  x += 16 + kMargin;
+  Paste(sheet, middle, x, kMargin, 1);
+  x += 32 + kMargin;
+  Paste(sheet, small, x, kMargin, 8);
+  x += 128 + kMargin;
+  Paste(sheet, middle, x, kMargin, 4);
+  x += 128 + kMargin;
+  Paste(sheet, large, x, kMargin, 1);
+  return sheet;
 }
 
 void AppendBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    bytes.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void AppendChunk(std::vector<std::uint8_t>& png, std::string_view type, const std::vector<std::uint8_t>& data) {
+void AppendChunk(std::vector<std::uint8_t>& png, std::string_view type,
+                 const std::vector<std::uint8_t>& data) {
   AppendBigEndian(png, static_cast<std::uint32_t>(data.size()));
   const std::size_t typeAt = png.size();
   png.insert(png.end(), type.begin(), type.end());
@@ -114,22 +97,25 @@ void AppendChunk(std::vector<std::uint8_t>& png, std::string_view type, const st
   AppendBigEndian(png, static_cast<std::uint32_t>(crc));
 }
 
-std::vector<std::uint8_t> EncodePng(const std::vector<std::uint8_t>& rgba, int size) {
+std::vector<std::uint8_t> EncodePng(const Image& image) {
+  const std::vector<std::uint8_t>& rgba = image.rgba;
   std::vector<std::uint8_t> header;
-  AppendBigEndian(header, static_cast<std::uint32_t>(size));
-  AppendBigEndian(header, static_cast<std::uint32_t>(size));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, deflate, no filter, no interlace
+  AppendBigEndian(header, static_cast<std::uint32_t>(image.width));
+  AppendBigEndian(header, static_cast<std::uint32_t>(image.height));
+  header.insert(header.end(),
+                {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, deflate, no filter, no interlace
   // Each row starts with its filter type, 0: none.
   std::vector<std::uint8_t> rows;
-  const std::size_t rowBytes = static_cast<std::size_t>(size) * 4;
-  for (int row = 0; row < size; ++row) {
+  const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+  for (int row = 0; row < image.height; ++row) {
     rows.push_back(0);
     rows.insert(rows.end(), rgba.begin() + static_cast<std::ptrdiff_t>(row * rowBytes),
                 rgba.begin() + static_cast<std::ptrdiff_t>((row + 1) * rowBytes));
   }
   uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
   std::vector<std::uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION) != Z_OK) {
+  if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
     throw std::runtime_error("cannot compress the icon");
   }
   packed.resize(packedSize);
@@ -140,25 +126,34 @@ std::vector<std::uint8_t> EncodePng(const std::vector<std::uint8_t>& rgba, int s
   return png;
 }
 
+void Write(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+void WritePng(const std::string& path, const Image& image) {
+  const auto png = EncodePng(image);
+  Write(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 8) {
-    std::cerr << "usage: make_icon SCREEN.ppm ICON.png SIZE X Y WIDTH HEIGHT\n";
-    return 2;
-  }
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   try {
-    const Picture picture = ReadPpm(argv[1]);
-    const int size = ToInt(argv[3]);
-    const Rect rect{ToInt(argv[4]), ToInt(argv[5]), ToInt(argv[6]), ToInt(argv[7])};
-    if (size <= 0 || rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 ||
-        rect.x + rect.width > picture.width || rect.y + rect.height > picture.height) {
-      throw std::runtime_error("the rectangle lies outside the picture, or a size is not positive");
+    if (arguments.size() == 3 && arguments[0] == "png") {
+      const int size = ToInt(arguments[1]);
+      if (size <= 0 || size > 1024) throw std::runtime_error("the size must be 1 to 1024 pixels");
+      WritePng(arguments[2], IconImage(size));
+    } else if (arguments.size() == 2 && arguments[0] == "svg") {
+      Write(arguments[1], keyfox::AppIconSvg());
+    } else if (arguments.size() == 2 && arguments[0] == "sheet") {
+      WritePng(arguments[1], Sheet());
+    } else {
+      std::cerr << "usage: make_icon png SIZE ICON.png | svg ICON.svg | sheet SHEET.png\n";
+      return 2;
     }
-    const auto png = EncodePng(ScaleIntoSquare(picture, rect, size), size);
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[2]);
   } catch (const std::exception& error) {
     std::cerr << "make_icon: " << error.what() << '\n';
     return 1;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/work_folder.h"
+#include "morse/state/paris_speed.h"
 
 namespace keyfox {
 namespace {
@@ -87,7 +88,14 @@ std::string HelpText() {
       "), and otherwise in\n"
       "${XDG_DATA_HOME:-~/.local/share}/keyfox, where it copies them the first time.\n"
       "Without a sound device Keyfox runs silently; to run it without sound anyway,\n"
-      "start it as: SDL_AUDIODRIVER=dummy keyfox\n";
+      "start it as: SDL_AUDIODRIVER=dummy keyfox\n"
+      "\n"
+      "Speeds: Keyfox's dit at W WPM lasts about 1/W s, where the PARIS standard of\n"
+      "other trainers gives 1.2/W s; the space multiplier (F4) sets the dits after a\n"
+      "character. In PARIS terms, Keyfox's speeds send characters (and whole words, the\n"
+      "effective or Farnsworth speed) as fast as:\n"
+      "\n";
+  text += ParisSpeedTable();
   return text;
 }
 

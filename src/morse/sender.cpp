@@ -4,17 +4,13 @@
 #include <string>
 
 #include "morse/state/morse_table.h"
+#include "morse/state/timing.h"
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
 
 namespace keyfox {
 namespace {
 
-// Ticks of one dit at one word per minute, as the single-precision number 18.1818
-// (0x41917454): 1000 / speed milliseconds expressed in ticks of 1/18.2 second.
-constexpr float kDitTicksAtOneWpm = 18.1818f;
-constexpr float kDitsPerDah = 3;
-constexpr float kDitsPerWordGap = 5;
 constexpr float kLogoFlashTicks = 0.5f;
 constexpr char kBlank = ' ';
 constexpr std::string_view kEchoTrailer = "    ";
@@ -77,7 +73,7 @@ void SendCharacter(Keyfox& k, char c) {
 void SendMorse(Keyfox& k, std::string_view text) {
   if (k.settings.spaceMultiplier < 1) k.settings.spaceMultiplier = 1;
   // The speed is read here only: a change during the text is heard with the next text.
-  k.ditLength_ticks = kDitTicksAtOneWpm / static_cast<float>(k.settings.speed);
+  k.ditLength_ticks = DitTicks(k.settings.speed);
   k.dahLength_ticks = kDitsPerDah * k.ditLength_ticks;
   // The text is fixed now, even if an action run between two sounds changes the string
   // the caller handed in.
@@ -95,12 +91,12 @@ void SendMorse(Keyfox& k, std::string_view text) {
 
 void SendDit(Keyfox& k) {
   RequestTone(k, k.ditLength_ticks);
-  RequestSilence(k, k.ditLength_ticks);
+  RequestSilence(k, kDitsAfterElement * k.ditLength_ticks);
 }
 
 void SendDah(Keyfox& k) {
   RequestTone(k, k.dahLength_ticks);
-  RequestSilence(k, k.ditLength_ticks);
+  RequestSilence(k, kDitsAfterElement * k.ditLength_ticks);
 }
 
 void SendWordGap(Keyfox& k) { RequestSilence(k, kDitsPerWordGap * k.ditLength_ticks); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "app/work_folder.h"
+#include "morse/state/paris_speed.h"
+#include "support/test_folder.h"
 
 namespace keyfox {
 namespace {
@@ -89,6 +92,19 @@ TEST(CommandLineTest, HelpNamesEveryOptionTheFolderAndTheSilentStartInLinesThatF
   EXPECT_TRUE(help.ends_with('\n'));
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST(CommandLineTest, HelpAndTheGuidesGiveTheSpeedsInParisTerms) {
+  // The help prints the table as the program computes it; the user's guide and the manual
+  // page hold the same table, so a change in the sender's timing shows up here.
+  const std::string table = ParisSpeedTable();
+  EXPECT_NE(HelpText().find(table), std::string::npos);
+  const std::filesystem::path repository = std::filesystem::path(KEYFOX_SOURCE_DIR).parent_path();
+  for (const char* guide : {"README.md", "packaging/keyfox.6.in"}) {
+    const std::string text = testing::ReadFileBytes(repository / guide);
+    ASSERT_FALSE(text.empty()) << guide;
+    EXPECT_NE(text.find(table), std::string::npos) << guide << " lacks the table:\n" << table;
+  }
 }
 
 TEST(CommandLineTest, VersionIsTheProgramsNameAndItsVersion) {

@@ -7,6 +7,10 @@
       each emulated pixel is read at the middle of the area it covers. The cell under the
       cursor is left out, because the cursor blinks.
 
+  e2e_tool.py scaling LABEL AXIS:PHASE:SHOT.ppm... [--spread SHARE] [--least WEIGHT]
+      Measures on screenshots of keyfox-scaling-pattern how much each picture column and
+      row weighs in the window (the sum of its coverage) and checks that they are even.
+
   e2e_tool.py audio CAPTURE.raw --rate HZ --format f32le|s16le [--channels N]
               [--settings DIR] [--min-tones N] [--require-dah] [--silent] [--code CODE]
       Finds the tones in a raw capture and checks that dits, dahs, the gaps inside a
@@ -115,6 +119,67 @@ def compare_screen(args):
         print(f"screen: first difference at pixel ({x},{y}): window #{a}, headless #{b}")
         return 1
     return 0
+
+
+# ------------------------------------------------------------------ scaling evenness
+
+PATTERN_PERIOD = 4  # the pattern lights every fourth picture column or row
+
+
+def line_weights(shot_path, axis, phase):
+    """The rendered weight of each lit picture line of a pattern screenshot, as {line: weight},
+    in picture pixels (1.0 is as wide as the window's scale says). The window's lines across
+    the pattern are averaged; each window line (its summed coverage, brightness / 255) goes
+    to the lit picture line whose place is nearest to it: lit lines are four apart and a
+    window pixel covers at most two picture pixels from 640x350 up, so no window line shows
+    two of them."""
+    width, height, pixels = read_ppm(shot_path)
+    ax, ay, aw, ah = four_three_area(width, height)
+    picture_length = 640 if axis == "columns" else 350
+    window_length = aw if axis == "columns" else ah
+    # The pattern is the same all across: some 60 lines across it are enough.
+    across = range(ay, ay + ah, max(1, ah // 60)) if axis == "columns" else range(ax, ax + aw, max(1, aw // 60))
+    scale = window_length / picture_length
+    weights = {line: 0.0 for line in range(phase, picture_length, PATTERN_PERIOD)}
+    for i in range(window_length):
+        total = 0
+        for j in across:
+            x, y = (ax + i, j) if axis == "columns" else (j, ay + i)
+            total += pixels[(y * width + x) * 3 + 1]  # green: the pattern is white on black
+        coverage = total / 255 / len(across)
+        middle = (i + 0.5) / scale - 0.5
+        nearest = phase + PATTERN_PERIOD * round((middle - phase) / PATTERN_PERIOD)
+        nearest = min(max(nearest, phase), max(weights))
+        weights[nearest] += coverage
+    return {line: weight / scale for line, weight in weights.items()}
+
+
+def check_scaling(args):
+    """Every picture column and row of the screenshots (four phases of each) weighs the
+    same within --spread (a share) and none weighs less than --least."""
+    all_weights = {"columns": {}, "rows": {}}
+    for spec in args.shots:
+        axis, phase, path = spec.split(":", 2)
+        all_weights[axis].update(line_weights(path, axis, int(phase)))
+    failed = False
+    for axis, weights in all_weights.items():
+        expected = 640 if axis == "columns" else 350
+        if len(weights) != expected:
+            print(f"scaling: {axis}: measured {len(weights)} of {expected} lines")
+            failed = True
+            continue
+        lightest = min(weights, key=weights.get)
+        heaviest = max(weights, key=weights.get)
+        spread = weights[heaviest] / weights[lightest] - 1 if weights[lightest] > 0 else float("inf")
+        print(f"scaling: {args.label} {axis}: weights {weights[lightest]:.3f} (line {lightest}) to "
+              f"{weights[heaviest]:.3f} (line {heaviest}), spread {100 * spread:.1f} %")
+        if args.spread is not None and spread > args.spread:
+            print(f"scaling: FAIL {axis} differ by more than {100 * args.spread:.0f} %")
+            failed = True
+        if weights[lightest] < args.least:
+            print(f"scaling: FAIL {axis} line {lightest} all but vanishes")
+            failed = True
+    return 1 if failed else 0
 
 
 # ------------------------------------------------------------------ audio analysis
@@ -365,9 +430,14 @@ def main():
     morse.add_argument("--flash-ticks", type=float, default=0.5)
     close = sub.add_parser("close")
     close.add_argument("window", type=lambda text: int(text, 0))
+    scaling = sub.add_parser("scaling")
+    scaling.add_argument("label")
+    scaling.add_argument("shots", nargs="+", metavar="AXIS:PHASE:SHOT", help="columns|rows, 0-3, a PPM screenshot")
+    scaling.add_argument("--spread", type=float, help="the largest allowed spread of the weights, as a share")
+    scaling.add_argument("--least", type=float, default=0.5, help="the smallest allowed weight")
     args = parser.parse_args()
     commands = {"screen": compare_screen, "audio": check_audio, "morse": decode_morse,
-                "close": close_window}
+                "close": close_window, "scaling": check_scaling}
     return commands[args.command](args)
 
 

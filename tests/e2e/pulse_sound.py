@@ -418,7 +418,7 @@ def run(args, work, procs):
     run_dir = os.path.join(work, "run")
     shutil.copytree(data_dir, run_dir)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER=server,
-               KEYFOX_AUDIO_INFO="1")
+               KEYFOX_AUDIO_INFO="1", XDG_CONFIG_HOME=os.path.join(work, "config"))
     env.update(setting.split("=", 1) for setting in args.keyfox_env)
     keyfox = procs.start([args.keyfox], cwd=run_dir, env=env, stdout=open(os.path.join(work, "keyfox.out"), "w"),
                          stderr=open(os.path.join(work, "keyfox.err"), "w"))

@@ -6,12 +6,13 @@
 
 XVFB_PID=""
 
-# start_xvfb: starts Xvfb on the first free display from :91 on and exports DISPLAY.
+# start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless given) on the first free display
+# from :91 on and exports DISPLAY.
 start_xvfb() {
-  local number
+  local number size=${1:-1280x1024}
   for number in $(seq 91 130); do
     [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$number"
     for _ in $(seq 50); do

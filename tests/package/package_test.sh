@@ -5,7 +5,9 @@
 # installed keyfox --version and --report, validates the menu entry, the metainfo and the
 # manual page, and starts the installed program once under Xvfb from an empty home
 # folder: the data files must appear in the per-user folder and the window must show the
-# title screen as keyfox-sim renders it. An unpacked copy in another prefix must find its data too.
+# title screen as keyfox-sim renders it, its window icon and class matching the menu entry,
+# and its place remembered in the configuration folder. An unpacked copy in another prefix
+# must find its data too.
 #
 #   tests/package/package_test.sh BUILD_DIR BUILD_DIR/keyfox-sim
 #
@@ -69,9 +71,14 @@ EXPECTED_FILES="-rwxr-xr-x root/root /usr/bin/keyfox
 -rw-r--r-- root/root /usr/share/doc/keyfox/changelog.gz
 -rw-r--r-- root/root /usr/share/doc/keyfox/copyright
 -rw-r--r-- root/root /usr/share/icons/hicolor/128x128/apps/$APP_ID.png
+-rw-r--r-- root/root /usr/share/icons/hicolor/16x16/apps/$APP_ID.png
+-rw-r--r-- root/root /usr/share/icons/hicolor/22x22/apps/$APP_ID.png
+-rw-r--r-- root/root /usr/share/icons/hicolor/24x24/apps/$APP_ID.png
 -rw-r--r-- root/root /usr/share/icons/hicolor/256x256/apps/$APP_ID.png
+-rw-r--r-- root/root /usr/share/icons/hicolor/32x32/apps/$APP_ID.png
 -rw-r--r-- root/root /usr/share/icons/hicolor/48x48/apps/$APP_ID.png
 -rw-r--r-- root/root /usr/share/icons/hicolor/64x64/apps/$APP_ID.png
+-rw-r--r-- root/root /usr/share/icons/hicolor/scalable/apps/$APP_ID.svg
 -rw-r--r-- root/root /usr/share/keyfox/Keyfox.asp
 -rw-r--r-- root/root /usr/share/keyfox/Keyfox.doc
 -rw-r--r-- root/root /usr/share/keyfox/Keyfox.hlp
@@ -92,7 +99,15 @@ done
 say "Depends: $DEPENDS"
 
 # lintian: no errors; the warnings are listed.
-lintian --tag-display-limit 0 --display-info "$DEB" >"$WORK/lintian.log" 2>&1 || true
+# A build that names no maintainer names the one who built it (user@host): lintian's
+# complaints about such an address are expected there, and only there.
+MAINTAINER=$(dpkg-deb -f "$DEB" Maintainer)
+SUPPRESSED=()
+if [[ "$MAINTAINER" == "$(id -un) <$(id -un)@"* ]]; then
+  say "the package names its builder as maintainer: $MAINTAINER (a local build)"
+  SUPPRESSED=(--suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact)
+fi
+lintian --tag-display-limit 0 --display-info "${SUPPRESSED[@]}" "$DEB" >"$WORK/lintian.log" 2>&1 || true
 sed 's/^/  /' "$WORK/lintian.log"
 if grep -q '^E: ' "$WORK/lintian.log"; then fail "lintian reports errors"; fi
 say "lintian: $(grep -c '^E: ' "$WORK/lintian.log" || true) errors, $(grep -c '^W: ' "$WORK/lintian.log" || true) warnings"
@@ -139,31 +154,35 @@ MAN_WARNINGS=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 
 [[ -z "$MAN_WARNINGS" ]] || fail "the manual page has faults: $MAN_WARNINGS"
 say "desktop entry, metainfo and manual page valid"
 
-# The icon: a 256x256 RGBA PNG whose top half shows the green title from left to right.
-python3 - "$PREFIX/usr/share/icons/hicolor/256x256/apps/$APP_ID.png" <<'PYTHON' || fail "the icon does not show the title"
+# The icon at every hicolor size: a square RGBA PNG of that size, opaque in the middle and
+# transparent in the corners; and the scalable SVG, a 256x256 drawing.
+ICONS="$PREFIX/usr/share/icons/hicolor"
+python3 - "$ICONS" "$APP_ID" <<'PYTHON' || fail "the icons are not what the hicolor sizes need"
 import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
-assert (width, height, depth, kind) == (256, 256, 8, 6), (width, height, depth, kind)
-idat, pos = b"", 8
-while pos < len(data):
-    length, name = struct.unpack(">I4s", data[pos:pos + 8])
-    if name == b"IDAT":
-        idat += data[pos + 8:pos + 8 + length]
-    pos += 12 + length
-raw = zlib.decompress(idat)
-stride = 1 + width * 4
-assert all(raw[row * stride] == 0 for row in range(height)), "unexpected row filter"
-green_columns = set()
-for row in range(height // 2):
-    line = raw[row * stride + 1:(row + 1) * stride]
-    for x in range(width):
-        r, g, b, a = line[4 * x:4 * x + 4]
-        if a == 255 and g > 60 and g > 2 * r and g > 2 * b:
-            green_columns.add(x * 5 // width)
-assert green_columns == {0, 1, 2, 3, 4}, f"green title seen only in fifths {sorted(green_columns)}"
+import xml.etree.ElementTree as ElementTree
+icons, app_id = sys.argv[1], sys.argv[2]
+for size in (16, 22, 24, 32, 48, 64, 128, 256):
+    data = open(f"{icons}/{size}x{size}/apps/{app_id}.png", "rb").read()
+    width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+    assert (width, height, depth, kind) == (size, size, 8, 6), (size, width, height, depth, kind)
+    idat, pos = b"", 8
+    while pos < len(data):
+        length, name = struct.unpack(">I4s", data[pos:pos + 8])
+        if name == b"IDAT":
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = 1 + size * 4
+    alpha = lambda x, y: raw[y * stride + 1 + 4 * x + 3]
+    assert alpha(0, 0) == 0 and alpha(size - 1, size - 1) == 0, f"{size}: corners not transparent"
+    assert alpha(size // 2, size // 2) == 255, f"{size}: middle not opaque"
+svg = ElementTree.parse(f"{icons}/scalable/apps/{app_id}.svg").getroot()
+assert svg.tag.endswith("svg") and svg.get("viewBox") == "0 0 256 256", svg.attrib
+assert len(list(svg)) >= 5, "the SVG draws next to nothing"
 PYTHON
-say "the icon shows the title"
+say "icons at 16, 22, 24, 32, 48, 64, 128 and 256 pixels and a scalable SVG"
+WM_CLASS=$(sed -n 's/^StartupWMClass=//p' "$PREFIX/usr/share/applications/$APP_ID.desktop")
+[[ -n "$WM_CLASS" ]] || fail "the desktop entry names no StartupWMClass"
 
 # --- a relocated copy finds its data beside it ----------------------------------------
 mkdir -p "$WORK/moved-home" "$WORK/moved-start"
@@ -200,8 +219,19 @@ cp "$PREFIX"/usr/share/keyfox/Keyfox.* "$WORK/sim/"
 render_screen title ""
 wait_for_screen "the title screen" title "${LOGO_MOVES[@]}"
 
+# The window's class is the menu entry's StartupWMClass, so a dock groups the window with
+# its launcher; and the window carries its own icon (_NET_WM_ICON: width, height, pixels).
+xprop -id "$WINDOW" WM_CLASS | grep -qF "= \"$WM_CLASS\", \"$WM_CLASS\"" ||
+  fail "the window's class is $(xprop -id "$WINDOW" WM_CLASS), the menu entry's StartupWMClass $WM_CLASS"
+ICON_SIZE=$(xprop -id "$WINDOW" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = \([0-9]*\), \([0-9]*\),.*/\1x\2/p')
+[[ "$ICON_SIZE" == 64x64 ]] || fail "the window has no 64x64 icon of its own: '$ICON_SIZE'"
+say "window class $WM_CLASS as StartupWMClass; window icon $ICON_SIZE"
+
 # Closing the window ends it at once.
 close_program "$KEYFOX_PID" "$WORK/keyfox.err"
 KEYFOX_PID=""
-if ls -A "$HOME_DIR" | grep -qv '^\.local$'; then fail "keyfox left files in the home folder: $(ls -A "$HOME_DIR")"; fi
+if ls -A "$HOME_DIR" | grep -qvE '^\.(local|config)$'; then fail "keyfox left files in the home folder: $(ls -A "$HOME_DIR")"; fi
+# Where the window was is remembered in the configuration folder, and only there.
+grep -qx "width 960" "$HOME_DIR/.config/keyfox/window" || fail "the window's place is not remembered: $(ls -AR "$HOME_DIR/.config" 2>&1)"
+[[ $(ls -A "$HOME_DIR/.config/keyfox") == window ]] || fail "more than the window file in .config/keyfox"
 say "passed"

@@ -39,6 +39,11 @@ constexpr const char* kAudioInfoVariable = "KEYFOX_AUDIO_INFO";
 // SDL's video drivers that show nothing on any screen and take no keys from a person.
 constexpr std::array<std::string_view, 3> kInvisibleVideoDrivers{"offscreen", "dummy", "evdev"};
 
+// The window's class (X11's WM_CLASS, Wayland's app id), by which a dock matches the window
+// with the menu entry's StartupWMClass; SDL would take the executable's name, whatever the
+// file is called. A class set in the environment is honoured.
+constexpr const char* kWindowClass = "keyfox";
+
 constexpr std::string_view kHowToRun =
     "run keyfox in a desktop session (X11 or Wayland), or name a video driver in SDL_VIDEODRIVER";
 
@@ -85,6 +90,8 @@ std::optional<std::string> NoDisplayReason(const DisplayEnvironment& environment
 SdlHost::SdlVideo::SdlVideo() {
   const DisplayEnvironment environment = DisplayEnvironment::FromProcess();
   if (const auto reason = NoDisplayReason(environment)) throw std::runtime_error(*reason);
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
   }
@@ -99,14 +106,15 @@ SdlHost::SdlVideo::SdlVideo() {
 
 SdlHost::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
-SdlHost::SdlHost()
-    : origin_(SDL_GetPerformanceCounter()) {
+SdlHost::SdlHost() : origin_(SDL_GetPerformanceCounter()), presenter_(RememberedWindowPlace()) {
   // The program's thread queues each sound while the one before it plays, and answers
   // keys: raised a little (a nice level, from RealtimeKit for a normal user), other
   // busy programs hold it up less. Where that is not allowed it runs as it is.
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
   if (std::getenv(kAudioInfoVariable) != nullptr) std::cerr << "keyfox: audio " << audio_.Describe() << '\n';
 }
+
+SdlHost::~SdlHost() { RememberWindowPlace(presenter_.Place()); }
 
 double SdlHost::Seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - origin_) /

@@ -50,7 +50,8 @@ class SdlHost final : public Host {
   // Opens the window and the sound; throws std::runtime_error with NoDisplayReason's line,
   // before touching anything else, when there is no display.
   SdlHost();
-  ~SdlHost() override = default;
+  // Remembers where the window was, for the next start (platform/sdl/window_place.h).
+  ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 

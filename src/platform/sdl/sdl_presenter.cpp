@@ -1,12 +1,14 @@
 #include "platform/sdl/sdl_presenter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/app_icon.h"
 #include "platform/font8x14.h"
 
 namespace keyfox {
@@ -24,25 +26,95 @@ constexpr RenderPhase PhaseOfIndex(int index) { return RenderPhase{(index & 2) !
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
 
-// For every pixel of a target line, the source pixel under its middle.
-std::vector<int> NearestSources(int targetLength, int sourceLength) {
-  std::vector<int> sources(static_cast<std::size_t>(std::max(targetLength, 0)));
-  for (int target = 0; target < targetLength; ++target) {
-    sources[static_cast<std::size_t>(target)] =
-        static_cast<int>((2LL * target + 1) * sourceLength / (2LL * targetLength));
-  }
-  return sources;
+// The picture pixels a window pixel shows, with their weights, appended to `line`.
+void AddWindowPixel(LineScaling& line, int first, std::span<const std::uint16_t> weights) {
+  // Weights rounded to nothing at either end are left out, so every pixel named is seen.
+  std::size_t begin = 0;
+  std::size_t end = weights.size();
+  while (end - begin > 1 && weights[begin] == 0) ++begin;
+  while (end - begin > 1 && weights[end - 1] == 0) --end;
+  line.first.push_back(first + static_cast<int>(begin));
+  line.count.push_back(static_cast<int>(end - begin));
+  line.offset.push_back(static_cast<int>(line.weights.size()));
+  line.weights.insert(line.weights.end(), weights.begin() + static_cast<std::ptrdiff_t>(begin),
+                      weights.begin() + static_cast<std::ptrdiff_t>(end));
+  line.mostPixels = std::max(line.mostPixels, static_cast<int>(end - begin));
 }
 
-// For every source pixel 0..sourceLength, the first target pixel that shows it or a later one.
-std::vector<int> FirstTargets(const std::vector<int>& sources, int sourceLength) {
-  std::vector<int> first(static_cast<std::size_t>(sourceLength) + 1);
-  std::size_t target = 0;
-  for (int source = 0; source <= sourceLength; ++source) {
-    while (target < sources.size() && sources[target] < source) ++target;
-    first[static_cast<std::size_t>(source)] = static_cast<int>(target);
+// Window pixel i covers [i * pictureLength, (i + 1) * pictureLength) and picture pixel j
+// [j * windowLength, (j + 1) * windowLength), in units of 1 / windowLength of a picture
+// pixel. Each weight is the overlap, rounded so that a window pixel's weights add up to
+// kFullWeight exactly.
+void AddAreaWeights(LineScaling& line, int windowLength, int pictureLength) {
+  std::vector<std::uint16_t> weights;
+  for (std::int64_t i = 0; i < windowLength; ++i) {
+    const std::int64_t start = i * pictureLength;
+    const std::int64_t end = start + pictureLength;
+    const std::int64_t first = start / windowLength;
+    const std::int64_t last = (end - 1) / windowLength;
+    weights.clear();
+    std::int64_t covered = 0;
+    std::int64_t given = 0;
+    for (std::int64_t j = first; j <= last; ++j) {
+      covered += std::min(end, (j + 1) * windowLength) - std::max(start, j * windowLength);
+      const std::int64_t rounded = (covered * kFullWeight + pictureLength / 2) / pictureLength;
+      weights.push_back(static_cast<std::uint16_t>(rounded - given));
+      given = rounded;
+    }
+    AddWindowPixel(line, static_cast<int>(first), weights);
   }
-  return first;
+}
+
+void AddNearestPixels(LineScaling& line, int windowLength, int pictureLength) {
+  constexpr std::array<std::uint16_t, 1> kWhole{kFullWeight};
+  for (std::int64_t i = 0; i < windowLength; ++i) {
+    AddWindowPixel(line, static_cast<int>((2 * i + 1) * pictureLength / (2LL * windowLength)),
+                   kWhole);
+  }
+}
+
+// The blend of `count` pixels of 0xRRGGBB with weights adding up to kFullWeight; red and
+// blue are summed side by side in one word, as neither sum can reach into the other.
+template <typename PixelAt>
+std::uint32_t Mix(const std::uint16_t* weights, int count, PixelAt pixelAt) {
+  std::uint32_t redBlue = 0;
+  std::uint32_t green = 0;
+  for (int k = 0; k < count; ++k) {
+    const std::uint32_t colour = pixelAt(k);
+    redBlue += (colour & 0xFF00FFu) * weights[k];
+    green += (colour & 0x00FF00u) * weights[k];
+  }
+  return (((redBlue + 0x800080u) >> 8) & 0xFF00FFu) | (((green + 0x8000u) >> 8) & 0x00FF00u);
+}
+
+// The same for two pixels, the first weighted `weightOfA`.
+inline std::uint32_t Mix2(std::uint32_t a, std::uint32_t b, std::uint32_t weightOfA) {
+  const std::uint32_t weightOfB = kFullWeight - weightOfA;
+  const std::uint32_t redBlue =
+      (a & 0xFF00FFu) * weightOfA + (b & 0xFF00FFu) * weightOfB + 0x800080u;
+  const std::uint32_t green = (a & 0x00FF00u) * weightOfA + (b & 0x00FF00u) * weightOfB + 0x8000u;
+  return ((redBlue >> 8) & 0xFF00FFu) | ((green >> 8) & 0x00FF00u);
+}
+
+// Window pixels left .. left + width - 1 of the area's columns from one picture line.
+void ScaleAcross(const std::uint32_t* pictureLine, const LineScaling& columns, int left, int width,
+                 std::uint32_t* out) {
+  if (columns.mostPixels <= 2) {
+    const int* first = columns.first.data() + left;
+    const int* next = columns.next.data() + left;
+    const std::uint32_t* weight = columns.firstWeight.data() + left;
+    for (int x = 0; x < width; ++x)
+      out[x] = Mix2(pictureLine[first[x]], pictureLine[next[x]], weight[x]);
+    return;
+  }
+  for (int x = 0; x < width; ++x) {
+    const auto column = static_cast<std::size_t>(left + x);
+    const std::uint32_t* source = pictureLine + columns.first[column];
+    const int count = columns.count[column];
+    out[x] = count == 1 ? *source
+                        : Mix(&columns.weights[static_cast<std::size_t>(columns.offset[column])],
+                              count, [source](int k) { return source[k]; });
+  }
 }
 
 bool CellLineDiffers(const std::uint32_t* before, const std::uint32_t* after) {
@@ -57,6 +129,17 @@ bool CellLineDiffers(const std::uint32_t* before, const std::uint32_t* after) {
 void PreferTheDisplaysOwnSurface() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::string_view(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// The window's own icon, for window lists and docks that do not look it up in the menu.
+void SetKeyfoxIcon(SDL_Window* window) {
+  constexpr int kIconSize = 64;
+  std::vector<std::uint32_t> pixels = DrawAppIcon(kIconSize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                                         kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;  // a window without an icon works all the same
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -137,52 +220,122 @@ std::vector<SDL_Rect> PictureAreasOf(const CellSet& cells) {
   return areas;
 }
 
-PictureScaling ScalingFor(int windowWidth, int windowHeight) {
+LineScaling LineScalingFor(int windowLength, int pictureLength, ScalingFilter filter) {
+  LineScaling line;
+  windowLength = std::max(windowLength, 0);
+  if (filter == ScalingFilter::kArea) {
+    AddAreaWeights(line, windowLength, pictureLength);
+  } else {
+    AddNearestPixels(line, windowLength, pictureLength);
+  }
+  line.firstShowing.resize(static_cast<std::size_t>(pictureLength) + 1);
+  line.firstBeyond.resize(static_cast<std::size_t>(pictureLength) + 1);
+  std::size_t showing = 0;
+  std::size_t beyond = 0;
+  for (int p = 0; p <= pictureLength; ++p) {
+    while (showing < line.first.size() && line.first[showing] + line.count[showing] - 1 < p)
+      ++showing;
+    while (beyond < line.first.size() && line.first[beyond] < p) ++beyond;
+    line.firstShowing[static_cast<std::size_t>(p)] = static_cast<int>(showing);
+    line.firstBeyond[static_cast<std::size_t>(p)] = static_cast<int>(beyond);
+  }
+  if (line.mostPixels <= 2) {
+    for (std::size_t i = 0; i < line.first.size(); ++i) {
+      const bool two = line.count[i] == 2;
+      line.next.push_back(line.first[i] + (two ? 1 : 0));
+      line.firstWeight.push_back(line.weights[static_cast<std::size_t>(line.offset[i])]);
+    }
+  }
+  return line;
+}
+
+PictureScaling ScalingFor(int windowWidth, int windowHeight, ScalingFilter filter) {
   PictureScaling scaling;
   scaling.windowWidth = windowWidth;
   scaling.windowHeight = windowHeight;
   scaling.area = FourThreeArea(windowWidth, windowHeight);
-  scaling.sourceColumn = NearestSources(scaling.area.w, kGraphicsWidth);
-  scaling.sourceRow = NearestSources(scaling.area.h, kGraphicsHeight);
-  scaling.firstColumnOf = FirstTargets(scaling.sourceColumn, kGraphicsWidth);
-  scaling.firstRowOf = FirstTargets(scaling.sourceRow, kGraphicsHeight);
+  scaling.columns = LineScalingFor(scaling.area.w, kGraphicsWidth, filter);
+  scaling.rows = LineScalingFor(scaling.area.h, kGraphicsHeight, filter);
   return scaling;
 }
 
 SDL_Rect WindowAreaOf(const SDL_Rect& pictureArea, const PictureScaling& scaling) {
-  auto column = [&scaling](int x) { return scaling.firstColumnOf[static_cast<std::size_t>(std::clamp(x, 0, kGraphicsWidth))]; };
-  auto row = [&scaling](int y) { return scaling.firstRowOf[static_cast<std::size_t>(std::clamp(y, 0, kGraphicsHeight))]; };
-  const int left = column(pictureArea.x);
-  const int top = row(pictureArea.y);
-  return SDL_Rect{scaling.area.x + left, scaling.area.y + top, column(pictureArea.x + pictureArea.w) - left,
-                  row(pictureArea.y + pictureArea.h) - top};
+  if (pictureArea.w <= 0 || pictureArea.h <= 0)
+    return SDL_Rect{scaling.area.x, scaling.area.y, 0, 0};
+  auto index = [](int p, int length) { return static_cast<std::size_t>(std::clamp(p, 0, length)); };
+  const LineScaling& columns = scaling.columns;
+  const LineScaling& rows = scaling.rows;
+  const int left = columns.firstShowing[index(pictureArea.x, kGraphicsWidth)];
+  const int right = columns.firstBeyond[index(pictureArea.x + pictureArea.w, kGraphicsWidth)];
+  const int top = rows.firstShowing[index(pictureArea.y, kGraphicsHeight)];
+  const int bottom = rows.firstBeyond[index(pictureArea.y + pictureArea.h, kGraphicsHeight)];
+  return SDL_Rect{scaling.area.x + left, scaling.area.y + top, std::max(right - left, 0),
+                  std::max(bottom - top, 0)};
 }
 
 void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& scaling, const SDL_Rect& windowArea,
                   std::uint32_t* target, int targetPitch, std::uint32_t extraBits) {
-  const int* columns = scaling.sourceColumn.data() + (windowArea.x - scaling.area.x);
-  const int* rows = scaling.sourceRow.data() + (windowArea.y - scaling.area.y);
-  const std::uint32_t* previousLine = nullptr;
-  for (int y = 0; y < windowArea.h; ++y) {
-    auto* line = reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(target) +
-                                                   static_cast<std::ptrdiff_t>(y) * targetPitch);
-    // A picture line that covers several window lines is scaled once and copied.
-    if (y > 0 && rows[y] == rows[y - 1]) {
-      std::memcpy(line, previousLine, static_cast<std::size_t>(windowArea.w) * sizeof(std::uint32_t));
-    } else {
-      const std::uint32_t* source = picture.data() + static_cast<std::size_t>(rows[y]) * kGraphicsWidth;
-      for (int x = 0; x < windowArea.w; ++x) line[x] = source[columns[x]] | extraBits;
+  if (windowArea.w <= 0 || windowArea.h <= 0) return;
+  const int left = windowArea.x - scaling.area.x;
+  const int top = windowArea.y - scaling.area.y;
+  const auto width = static_cast<std::size_t>(windowArea.w);
+  const LineScaling& rows = scaling.rows;
+  // Picture lines scaled across, each kept while the window rows that mix it are drawn:
+  // a window row needs at most rows.mostPixels consecutive ones, all in different slots.
+  const int slots = rows.mostPixels + 1;
+  std::vector<std::uint32_t> acrossLines(static_cast<std::size_t>(slots) * width);
+  std::vector<int> pictureLineIn(static_cast<std::size_t>(slots), -1);
+  auto across = [&](int pictureLine) -> const std::uint32_t* {
+    const auto slot = static_cast<std::size_t>(pictureLine % slots);
+    std::uint32_t* line = &acrossLines[slot * width];
+    if (pictureLineIn[slot] != pictureLine) {
+      ScaleAcross(picture.data() + static_cast<std::size_t>(pictureLine) * kGraphicsWidth,
+                  scaling.columns, left, windowArea.w, line);
+      pictureLineIn[slot] = pictureLine;
     }
-    previousLine = line;
+    return line;
+  };
+  std::vector<const std::uint32_t*> mixed(static_cast<std::size_t>(rows.mostPixels));
+  for (int y = 0; y < windowArea.h; ++y) {
+    auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(target) +
+                                                 static_cast<std::ptrdiff_t>(y) * targetPitch);
+    const auto row = static_cast<std::size_t>(top + y);
+    const int count = rows.count[row];
+    if (count == 1) {
+      const std::uint32_t* line = across(rows.first[row]);
+      for (std::size_t x = 0; x < width; ++x) out[x] = line[x] | extraBits;
+      continue;
+    }
+    for (int k = 0; k < count; ++k)
+      mixed[static_cast<std::size_t>(k)] = across(rows.first[row] + k);
+    const std::uint16_t* weights = &rows.weights[static_cast<std::size_t>(rows.offset[row])];
+    if (count == 2) {
+      const std::uint32_t* upper = mixed[0];
+      const std::uint32_t* lower = mixed[1];
+      for (std::size_t x = 0; x < width; ++x)
+        out[x] = Mix2(upper[x], lower[x], weights[0]) | extraBits;
+      continue;
+    }
+    for (std::size_t x = 0; x < width; ++x) {
+      out[x] = Mix(weights, count,
+                   [&mixed, x](int k) { return mixed[static_cast<std::size_t>(k)][x]; }) |
+               extraBits;
+    }
   }
 }
 
-Presenter::Presenter() {
+Presenter::Presenter(const std::optional<WindowPlace>& place, ScalingFilter filter)
+    : filter_(filter) {
   PreferTheDisplaysOwnSurface();
-  window_ = SDL_CreateWindow("Keyfox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWindowWidth,
-                             kDefaultWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  windowed_ = place.value_or(WindowPlace{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         kDefaultWindowWidth, kDefaultWindowHeight, false});
+  const Uint32 fullScreen = windowed_.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  window_ = SDL_CreateWindow("Keyfox", windowed_.x, windowed_.y, windowed_.width, windowed_.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullScreen);
   if (window_ == nullptr) Fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, kGraphicsWidth / 2, kGraphicsWidth * 3 / 8);
+  SetKeyfoxIcon(window_);
+  NoteWindowedPlace();
   // The surface counts real pixels, also on HiDPI screens, and updating it never waits for
   // the display's vertical sync, which would hold up the program that keeps the sound going.
   if (Surface() == nullptr) Fail("cannot draw in the window");
@@ -248,7 +401,7 @@ SDL_Surface* Presenter::Surface() {
   }
   if (surface != surface_ || surface->w != scaling_.windowWidth || surface->h != scaling_.windowHeight) {
     surface_ = surface;
-    scaling_ = ScalingFor(surface->w, surface->h);
+    scaling_ = ScalingFor(surface->w, surface->h, filter_);
     const SDL_PixelFormat& format = *surface->format;
     surfaceTakesPicture_ = format.BytesPerPixel == 4 && format.Rmask == 0xFF0000 && format.Gmask == 0x00FF00 &&
                            format.Bmask == 0x0000FF;
@@ -284,7 +437,15 @@ void Presenter::Present(double now) {
 }
 
 void Presenter::DrawWholeWindow(SDL_Surface* surface, std::span<const std::uint32_t> picture) {
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  // Black bars beside or above and below the picture; the picture covers the rest.
+  const SDL_Rect& area = scaling_.area;
+  const std::array<SDL_Rect, 4> bars{
+      SDL_Rect{0, 0, surface->w, area.y},
+      SDL_Rect{0, area.y + area.h, surface->w, surface->h - area.y - area.h},
+      SDL_Rect{0, area.y, area.x, area.h},
+      SDL_Rect{area.x + area.w, area.y, surface->w - area.x - area.w, area.h}};
+  SDL_FillRects(surface, bars.data(), static_cast<int>(bars.size()),
+                SDL_MapRGB(surface->format, 0, 0, 0));
   Draw(surface, picture, scaling_.area);
   SDL_UpdateWindowSurface(window_);
   wholeWindowDirty_ = false;
@@ -329,7 +490,13 @@ void Presenter::Draw(SDL_Surface* surface, std::span<const std::uint32_t> pictur
 
 void Presenter::OnWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: wholeWindowDirty_ = true; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      wholeWindowDirty_ = true;
+      NoteWindowedPlace();
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      NoteWindowedPlace();
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN: exposed_ = true; break;
@@ -337,8 +504,35 @@ void Presenter::OnWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+bool Presenter::FullScreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Presenter::NoteWindowedPlace() {
+  if (FullScreen()) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  // A window manager puts a new window's frame, not its inside, where it is asked to: the
+  // place kept is the frame's, or the window would creep down by its title bar every start.
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    windowed_.x -= left;
+    windowed_.y -= top;
+  }
+}
+
+WindowPlace Presenter::Place() const {
+  WindowPlace place = windowed_;
+  place.fullScreen = FullScreen();
+  return place;
+}
+
 void Presenter::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool full = FullScreen();
+  if (!full) NoteWindowedPlace();
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   wholeWindowDirty_ = true;
 }

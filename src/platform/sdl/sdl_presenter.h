@@ -1,9 +1,9 @@
 #pragma once
 // The window that shows the emulated PC display: the screen rendered at 640x350 and
-// stretched, pixel-sharp, over the largest 4:3 area of the window, as on the monitors these
+// scaled, even and sharp, over the largest 4:3 area of the window, as on the monitors these
 // screens were made for. It blinks like the PC's display adapter.
 //
-// The picture is drawn by our own nearest-pixel scaling into the window's surface, and only
+// The picture is drawn by our own scaling into the window's surface, and only
 // the rectangles that changed are sent to the display: a blinking cursor costs one cell, not
 // a whole window redrawn through a renderer several times a second.
 
@@ -12,11 +12,13 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/render.h"
 #include "platform/screen.h"
+#include "platform/sdl/window_place.h"
 
 namespace keyfox {
 
@@ -52,26 +54,53 @@ CellSet CellsTouchedByBlink(const Screen& screen, RenderPhase from, RenderPhase 
 // At most one per row, so few enough to hand to the display one by one.
 std::vector<SDL_Rect> PictureAreasOf(const CellSet& cells);
 
-// --- nearest-pixel scaling into the window ---------------------------------------------------
+// --- scaling into the window -----------------------------------------------------------------
+
+// How the picture is scaled. By area, every window pixel is the average of the picture pixels
+// it covers, weighed by how much of it each covers: inside a picture pixel the colour is
+// exact, only the window pixels on the border of two are mixed, so strokes keep one width
+// at every scale and none is lost when the window is small. Nearest takes the picture pixel
+// under the window pixel's middle: sharp, but strokes one window pixel wider here and there.
+enum class ScalingFilter { kArea, kNearest };
+
+// The weights of a window pixel's picture pixels add up to this.
+inline constexpr int kFullWeight = 256;
+
+// How one direction (the columns or the rows) of the 4:3 area takes from the picture.
+struct LineScaling {
+  // Window pixel i shows picture pixels first[i] .. first[i] + count[i] - 1, with the
+  // weights weights[offset[i]] ... (none of them zero).
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<int> offset;
+  std::vector<std::uint16_t> weights;
+  // For every picture pixel p in 0..length (the picture's width or height): the first window
+  // pixel that shows p or a later one, and the first that shows p or a later one only; the
+  // entries past the last are the area's length.
+  std::vector<int> firstShowing;
+  std::vector<int> firstBeyond;
+  int mostPixels = 1;  // the largest count
+  // When no window pixel shows more than two picture pixels (from one-to-one up), the same
+  // as a pair: picture pixels first[i] and next[i] (first[i] + 1, or first[i] again when
+  // there is one), the first weighted firstWeight[i]. The common case, drawn faster.
+  std::vector<int> next;
+  std::vector<std::uint32_t> firstWeight;
+};
+LineScaling LineScalingFor(int windowLength, int pictureLength, ScalingFilter filter);
 
 // How the picture lies on a window (or window surface) of a given size in pixels.
 struct PictureScaling {
   int windowWidth = 0;
   int windowHeight = 0;
   SDL_Rect area{};  // the 4:3 area the picture fills
-  // For every column (row) of the area, the picture column (row) whose pixel it shows: the
-  // one under the middle of the window pixel.
-  std::vector<int> sourceColumn;
-  std::vector<int> sourceRow;
-  // For every picture column 0..640 (row 0..350), the first column (row) of the area that
-  // shows it or a later one; the entry past the last is the area's width (height).
-  std::vector<int> firstColumnOf;
-  std::vector<int> firstRowOf;
+  LineScaling columns;
+  LineScaling rows;
 };
-PictureScaling ScalingFor(int windowWidth, int windowHeight);
+PictureScaling ScalingFor(int windowWidth, int windowHeight,
+                          ScalingFilter filter = ScalingFilter::kArea);
 
-// The window rectangle in which a rectangle of the picture shows; empty (zero width or
-// height) when the window is too small for any of its pixels to show.
+// The window rectangle whose pixels show something of a rectangle of the picture; empty
+// (zero width or height) when the picture rectangle is empty.
 SDL_Rect WindowAreaOf(const SDL_Rect& pictureArea, const PictureScaling& scaling);
 
 // Draws the window rectangle `windowArea` (inside scaling.area) from the 640x350 picture of
@@ -82,8 +111,10 @@ void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& 
 
 class Presenter {
  public:
-  // Opens the window; throws std::runtime_error when it cannot.
-  Presenter();
+  // Opens the window: at `place` (full screen if it was) when given, else centred at the
+  // default size, with Keyfox's icon; throws std::runtime_error when it cannot.
+  explicit Presenter(const std::optional<WindowPlace>& place = std::nullopt,
+                     ScalingFilter filter = ScalingFilter::kArea);
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
@@ -109,10 +140,15 @@ class Presenter {
 
   void OnWindowEvent(const SDL_WindowEvent& event);
   void ToggleFullScreen();
+  // Where the window is now: its place out of full screen, and whether it is full screen.
+  WindowPlace Place() const;
+  SDL_Window* Window() const { return window_; }
 
  private:
   // What a frame depends on besides the screen's content: the blink phases that show.
   int RelevantPhase(RenderPhase phase) const;
+  bool FullScreen() const;
+  void NoteWindowedPlace();
   const std::vector<std::uint32_t>& Frame(int phaseIndex);
   void NoteScreenContent();
   // The window's surface, with the scaling made for its size; nullptr when there is none.
@@ -123,6 +159,8 @@ class Presenter {
 
   const Screen* screen_ = nullptr;
   SDL_Window* window_ = nullptr;
+  ScalingFilter filter_;
+  WindowPlace windowed_;  // the window's place when last seen out of full screen
 
   // Frames of the current screen content, one per blink phase, made when first needed.
   std::array<std::vector<std::uint32_t>, 4> frames_;

@@ -192,8 +192,15 @@ std::variant<ReportPoint, RejectReason> CheckRecord(const ScoreRecord& record) {
   if (record.wpm < 1) return RejectReason::kSpeed;
   if (record.score < 0) return RejectReason::kScore;
   if (!std::isfinite(record.secondsPerCharacter) || record.secondsPerCharacter < 0) return RejectReason::kSeconds;
-  return ReportPoint{record.lesson,     *date,        *minute, record.percentCorrect, record.wpm,
-                     record.score, record.secondsPerCharacter, record.missed};
+  return ReportPoint{record.lesson,
+                     *date,
+                     *minute,
+                     record.percentCorrect,
+                     record.wpm,
+                     record.score,
+                     record.secondsPerCharacter,
+                     record.missed,
+                     record.spaceMultiplier};
 }
 
 long long ScoresReport::RejectedRecords() const { return std::accumulate(rejected.begin(), rejected.end(), 0LL); }

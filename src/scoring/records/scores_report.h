@@ -61,6 +61,7 @@ struct ReportPoint {
   std::int32_t score = 0;
   float secondsPerCharacter = 0;
   std::string missed;  // the record's missed-characters field as stored
+  std::int16_t spaceMultiplier = 0;  // as stored; the sender counts one below 1 as 1
 
   // Days since 1 January 1970, with the time of day as the fraction: the place on the
   // charts' time axis.

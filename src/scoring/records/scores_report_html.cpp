@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <utility>
 
+#include "morse/state/paris_speed.h"
 #include "platform/cp437.h"
 #include "scoring/records/lesson_names.h"
 
@@ -242,11 +245,21 @@ std::vector<Series> LessonSeries(const ScoresReport& report, const std::function
   return series;
 }
 
-Series SpeedSeries(const ScoresReport& report) {
-  Series speed{"All tests", kSpeedColour, 0, {}};
-  speed.points.reserve(report.points.size());
-  for (const ReportPoint& point : report.points) speed.points.push_back({point.Timeline(), static_cast<double>(point.wpm)});
-  return speed;
+// The stored speed of every test, and what it was in PARIS terms: the speed its characters
+// were sent at, and the effective speed its gaps gave.
+std::vector<Series> SpeedSeries(const ScoresReport& report) {
+  Series stored{"Keyfox WPM", kSpeedColour, 0, {}};
+  Series characters{"PARIS character speed", kParisCharacterColour, 0, {}};
+  Series effective{"PARIS effective speed", kParisEffectiveColour, 0, {}};
+  for (Series* series : {&stored, &characters, &effective})
+    series->points.reserve(report.points.size());
+  for (const ReportPoint& point : report.points) {
+    const ParisSpeeds paris = ParisSpeedsFor(point.wpm, point.spaceMultiplier);
+    stored.points.push_back({point.Timeline(), static_cast<double>(point.wpm)});
+    characters.points.push_back({point.Timeline(), paris.characterWpm});
+    effective.points.push_back({point.Timeline(), paris.effectiveWpm});
+  }
+  return {stored, characters, effective};
 }
 
 std::string MissedChart(const ScoresReport& report) {
@@ -348,6 +361,31 @@ std::string LessonTable(const ScoresReport& report) {
   return html + "</tbody>\n</table>\n";
 }
 
+// Every setting of speed and space multiplier the tests were taken at, with its PARIS terms.
+std::string SpeedTable(const ScoresReport& report) {
+  std::map<std::pair<int, int>, long long> tests;
+  for (const ReportPoint& point : report.points)
+    ++tests[{point.wpm, std::max<int>(point.spaceMultiplier, 1)}];
+  std::string html =
+      "<h2>Speeds</h2>\n<p class=\"note\">Keyfox's dit at W WPM lasts about 1/W s, where the PARIS "
+      "standard of "
+      "other trainers gives 1.2/W s; the space multiplier sets the dits after each character.</p>\n"
+      "<table id=\"speeds\">\n<thead><tr><th>Keyfox WPM</th><th>Space multiplier</th><th>Tests</th>"
+      "<th>PARIS character speed</th><th>PARIS effective speed</th></tr></thead>\n<tbody>\n";
+  for (const auto& [setting, count] : tests) {
+    const ParisSpeeds paris = ParisSpeedsFor(setting.first, setting.second);
+    html += "<tr data-wpm=\"" + std::to_string(setting.first) + "\" data-space=\"" +
+            std::to_string(setting.second) + "\">";
+    html += Cell("wpm", std::to_string(setting.first));
+    html += Cell("space", std::to_string(setting.second));
+    html += Cell("tests", std::to_string(count));
+    html += Cell("paris-characters", Fixed(paris.characterWpm, 1));
+    html += Cell("paris-effective", Fixed(paris.effectiveWpm, 1));
+    html += "</tr>\n";
+  }
+  return html + "</tbody>\n</table>\n";
+}
+
 std::string Summary(const ScoresReport& report) {
   if (report.points.empty()) {
     return "<p class=\"summary\" id=\"no-scores\" data-tests=\"0\">No scores have been recorded yet.</p>\n";
@@ -373,7 +411,7 @@ std::string Charts(const ScoresReport& report) {
       {"chart-percent", "Percentage correct", "% correct", 100, start, end,
        LessonSeries(report, [](const ReportPoint& p) { return static_cast<double>(p.percentCorrect); })},
       kFewRuns);
-  html += RenderLineChart({"chart-wpm", "Speed", "WPM", 0, start, end, {SpeedSeries(report)}}, "");
+  html += RenderLineChart({"chart-wpm", "Speed", "WPM", 0, start, end, SpeedSeries(report)}, "");
   html += MissedChart(report);
   return html;
 }
@@ -451,6 +489,7 @@ std::string RenderScoresReportHtml(const ScoresReport& report) {
           "1999, 00 to 79 as 2000 to 2079.</p>\n";
   if (!report.points.empty()) html += Charts(report);
   html += LeftOutLine(report);
+  if (!report.points.empty()) html += SpeedTable(report);
   if (!report.lessons.empty()) {
     html += LessonTable(report);
     const bool anyWordTest = std::ranges::any_of(

@@ -20,6 +20,8 @@ inline constexpr std::array<std::string_view, 10> kSeriesColours{
     "#17becf", "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22",
 };
 inline constexpr std::string_view kSpeedColour = "#1b1b8f";
+inline constexpr std::string_view kParisCharacterColour = "#4a9c2d";
+inline constexpr std::string_view kParisEffectiveColour = "#e8590c";
 inline constexpr std::string_view kMissedBarColour = "#c2255c";
 // The bars of the most-missed chart show at most this many characters.
 inline constexpr std::size_t kMostMissedShown = 30;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/render.h"
@@ -206,78 +211,154 @@ TEST(SdlPresenterTest, ChangedCellsBecomeOneSpanPerRowJoinedDownwards) {
 const std::pair<int, int> kWindowSizes[] = {{960, 720},  {640, 480},  {1280, 1024}, {1920, 1080}, {3840, 2160},
                                             {1366, 768}, {701, 900},  {2560, 1600}, {320, 240}};
 
-TEST(SdlPresenterTest, ScalingShowsEveryPicturePixelEvenlyOverThe4To3Area) {
+// How much of picture pixel p (of `length`) window pixel i of a line of `windowLength`
+// covers, in window pixels: the overlap of [i, i + 1) and [p * s, (p + 1) * s).
+double Coverage(int i, int p, int windowLength, int length) {
+  const double scale = static_cast<double>(windowLength) / length;
+  return std::max(0.0,
+                  std::min(i + 1.0, (p + 1) * scale) - std::max(static_cast<double>(i), p * scale));
+}
+
+// The weight window pixel i of the line gives picture pixel p, 0 when it does not show it.
+int WeightOf(const LineScaling& line, int i, int p) {
+  const auto at = static_cast<std::size_t>(i);
+  const int k = p - line.first[at];
+  if (k < 0 || k >= line.count[at]) return 0;
+  return line.weights[static_cast<std::size_t>(line.offset[at] + k)];
+}
+
+TEST(SdlPresenterTest, EveryWindowPixelAveragesThePicturePixelsItCovers) {
   for (const auto& [width, height] : kWindowSizes) {
     SCOPED_TRACE(testing::Message() << width << "x" << height);
     const PictureScaling scaling = ScalingFor(width, height);
     const SDL_Rect area = FourThreeArea(width, height);
     EXPECT_EQ(scaling.area.x, area.x);
     EXPECT_EQ(scaling.area.w, area.w);
-    ASSERT_EQ(static_cast<int>(scaling.sourceColumn.size()), area.w);
-    ASSERT_EQ(static_cast<int>(scaling.sourceRow.size()), area.h);
-    auto checkLine = [](const std::vector<int>& sources, int pictureLength) {
-      std::vector<int> shown(static_cast<std::size_t>(pictureLength));
-      for (std::size_t i = 0; i < sources.size(); ++i) {
-        ASSERT_GE(sources[i], 0);
-        ASSERT_LT(sources[i], pictureLength);
-        if (i > 0) {
-          ASSERT_GE(sources[i], sources[i - 1]);
+    for (const auto& [line, windowLength, length] :
+         {std::tuple{&scaling.columns, area.w, kGraphicsWidth},
+          std::tuple{&scaling.rows, area.h, kGraphicsHeight}}) {
+      ASSERT_EQ(static_cast<int>(line->first.size()), windowLength);
+      for (int i = 0; i < windowLength; ++i) {
+        int sum = 0;
+        for (int p = 0; p < length; ++p) {
+          const int weight = WeightOf(*line, i, p);
+          sum += weight;
+          // Each weight is the covered share, rounded; a picture pixel it barely touches may
+          // round to nothing.
+          ASSERT_NEAR(weight, Coverage(i, p, windowLength, length) * kFullWeight, 1.0)
+              << "window pixel " << i << ", picture pixel " << p;
         }
-        ++shown[static_cast<std::size_t>(sources[i])];
+        ASSERT_EQ(sum, kFullWeight) << "window pixel " << i;
       }
-      // Sharp and even: every picture pixel as wide as the others or one window pixel less.
-      const int least = static_cast<int>(sources.size()) / pictureLength;
-      for (const int times : shown) {
-        EXPECT_GE(times, least);
-        EXPECT_LE(times, least + 1);
-      }
-    };
-    checkLine(scaling.sourceColumn, kGraphicsWidth);
-    checkLine(scaling.sourceRow, kGraphicsHeight);
+    }
   }
 }
 
-TEST(SdlPresenterTest, TheMiddleOfEachPicturePixelsWindowAreaShowsIt) {
-  // The end-to-end test reads each emulated pixel at this point of a screenshot.
+TEST(SdlPresenterTest, EveryPicturePixelWeighsTheSameAndNoneVanishes) {
+  // What a screenshot of one-pixel lines measures: the sum of a picture pixel's weights
+  // over the window. Evenly scaled, each is (window length / picture length) pixels.
+  for (const auto& [width, height] : kWindowSizes) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    const PictureScaling scaling = ScalingFor(width, height);
+    for (const auto& [line, length] :
+         {std::pair{&scaling.columns, kGraphicsWidth}, std::pair{&scaling.rows, kGraphicsHeight}}) {
+      const int windowLength = static_cast<int>(line->first.size());
+      const double even = static_cast<double>(windowLength) / length * kFullWeight;
+      for (int p = 0; p < length; ++p) {
+        int weight = 0;
+        for (int i = 0; i < windowLength; ++i) weight += WeightOf(*line, i, p);
+        ASSERT_NEAR(weight, even, 0.02 * even + 2) << "picture pixel " << p;
+      }
+    }
+  }
+}
+
+TEST(SdlPresenterTest, AreaScalingIsSharpInsideEachPicturePixel) {
+  // From one-to-one up, only a window pixel that lies across the border of two picture
+  // pixels mixes them: at most one per border, and exact whole multiples mix none.
   for (const auto& [width, height] : kWindowSizes) {
     const PictureScaling scaling = ScalingFor(width, height);
     if (scaling.area.w < kGraphicsWidth || scaling.area.h < kGraphicsHeight) continue;
     SCOPED_TRACE(testing::Message() << width << "x" << height);
-    for (int x = 0; x < kGraphicsWidth; ++x) {
-      const int column = (2 * x + 1) * scaling.area.w / (2 * kGraphicsWidth);
-      ASSERT_EQ(scaling.sourceColumn[static_cast<std::size_t>(column)], x);
+    for (const auto& [line, length] :
+         {std::pair{&scaling.columns, kGraphicsWidth}, std::pair{&scaling.rows, kGraphicsHeight}}) {
+      const auto mixed = std::ranges::count_if(line->count, [](int count) { return count > 1; });
+      EXPECT_LE(mixed, length - 1);
+      EXPECT_EQ(line->mostPixels, mixed > 0 ? 2 : 1);
+      if (static_cast<int>(line->first.size()) % length == 0) {
+        EXPECT_EQ(mixed, 0);
+      }
     }
-    for (int y = 0; y < kGraphicsHeight; ++y) {
-      const int row = (2 * y + 1) * scaling.area.h / (2 * kGraphicsHeight);
-      ASSERT_EQ(scaling.sourceRow[static_cast<std::size_t>(row)], y);
+  }
+}
+
+TEST(SdlPresenterTest, TheMiddleOfEachPicturePixelsWindowAreaShowsItAlone) {
+  // The end-to-end tests read each emulated pixel at this point of a screenshot of the
+  // window at its default size. From twice the picture's size up every picture pixel
+  // holds whole window pixels; between once and twice some have only mixed ones.
+  for (const auto& [width, height] : kWindowSizes) {
+    const PictureScaling scaling = ScalingFor(width, height);
+    const bool twice =
+        scaling.area.w >= 2 * kGraphicsWidth && scaling.area.h >= 2 * kGraphicsHeight;
+    if (!twice && !(width == 960 && height == 720)) continue;
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    for (const auto& [line, length] :
+         {std::pair{&scaling.columns, kGraphicsWidth}, std::pair{&scaling.rows, kGraphicsHeight}}) {
+      const int windowLength = static_cast<int>(line->first.size());
+      for (int p = 0; p < length; ++p) {
+        const int middle = (2 * p + 1) * windowLength / (2 * length);
+        ASSERT_EQ(WeightOf(*line, middle, p), kFullWeight) << "picture pixel " << p;
+      }
     }
+  }
+}
+
+TEST(SdlPresenterTest, NearestScalingTakesThePicturePixelUnderEachWindowPixelsMiddle) {
+  const PictureScaling scaling = ScalingFor(1366, 768, ScalingFilter::kNearest);
+  ASSERT_EQ(scaling.columns.mostPixels, 1);
+  ASSERT_EQ(scaling.rows.mostPixels, 1);
+  const int windowWidth = scaling.area.w;
+  for (int i = 0; i < windowWidth; ++i) {
+    const double middle = (i + 0.5) * kGraphicsWidth / windowWidth;
+    ASSERT_EQ(scaling.columns.first[static_cast<std::size_t>(i)], static_cast<int>(middle)) << i;
   }
 }
 
 TEST(SdlPresenterTest, AWindowAreaCoversExactlyTheWindowPixelsThatShowThePictureArea) {
   const SDL_Rect pictureAreas[] = {{0, 0, 8, 14}, {632, 336, 8, 14}, {24, 168, 536, 14}, {0, 0, 640, 350},
                                    {8, 56, 16, 42}, {317, 99, 3, 1}};
-  for (const auto& [width, height] : kWindowSizes) {
-    const PictureScaling scaling = ScalingFor(width, height);
-    for (const SDL_Rect& picture : pictureAreas) {
-      SCOPED_TRACE(testing::Message() << width << "x" << height << " picture area " << picture.x << "," << picture.y
-                                      << " " << picture.w << "x" << picture.h);
-      const SDL_Rect window = WindowAreaOf(picture, scaling);
-      for (int column = 0; column < scaling.area.w; ++column) {
-        const int source = scaling.sourceColumn[static_cast<std::size_t>(column)];
-        const bool inside = column >= window.x - scaling.area.x && column < window.x - scaling.area.x + window.w;
-        ASSERT_EQ(inside, source >= picture.x && source < picture.x + picture.w) << "column " << column;
-      }
-      for (int row = 0; row < scaling.area.h; ++row) {
-        const int source = scaling.sourceRow[static_cast<std::size_t>(row)];
-        const bool inside = row >= window.y - scaling.area.y && row < window.y - scaling.area.y + window.h;
-        ASSERT_EQ(inside, source >= picture.y && source < picture.y + picture.h) << "row " << row;
+  for (const ScalingFilter filter : {ScalingFilter::kArea, ScalingFilter::kNearest}) {
+    for (const auto& [width, height] : kWindowSizes) {
+      const PictureScaling scaling = ScalingFor(width, height, filter);
+      for (const SDL_Rect& picture : pictureAreas) {
+        SCOPED_TRACE(testing::Message()
+                     << width << "x" << height << " picture area " << picture.x << "," << picture.y
+                     << " " << picture.w << "x" << picture.h);
+        const SDL_Rect window = WindowAreaOf(picture, scaling);
+        auto shows = [](const LineScaling& line, int i, int from, int to) {
+          for (int p = from; p < to; ++p) {
+            if (WeightOf(line, i, p) > 0) return true;
+          }
+          return false;
+        };
+        for (int column = 0; column < scaling.area.w; ++column) {
+          const bool inside =
+              column >= window.x - scaling.area.x && column < window.x - scaling.area.x + window.w;
+          ASSERT_EQ(inside, shows(scaling.columns, column, picture.x, picture.x + picture.w))
+              << "column " << column;
+        }
+        for (int row = 0; row < scaling.area.h; ++row) {
+          const bool inside =
+              row >= window.y - scaling.area.y && row < window.y - scaling.area.y + window.h;
+          ASSERT_EQ(inside, shows(scaling.rows, row, picture.y, picture.y + picture.h))
+              << "row " << row;
+        }
       }
     }
   }
-  // Shrunk to half, every other picture column is not shown at all.
-  const SDL_Rect hidden = WindowAreaOf(SDL_Rect{0, 0, 1, 1}, ScalingFor(320, 240));
-  EXPECT_EQ(hidden.w, 0);
+  // Shrunk to half, every picture column still shows.
+  const SDL_Rect shrunk = WindowAreaOf(SDL_Rect{1, 0, 1, 1}, ScalingFor(320, 240));
+  EXPECT_EQ(shrunk.w, 1);
 }
 
 // A window surface in memory, with rows padded like real surfaces can be.
@@ -311,24 +392,78 @@ class WindowImage {
   std::vector<std::uint32_t> pixels_;
 };
 
-TEST(SdlPresenterTest, ScalingDrawsEachWindowPixelFromItsPicturePixelAndNothingOutside) {
-  const auto picture = DistinctPicture();
-  for (const auto& [width, height] : {std::pair{960, 720}, std::pair{1366, 768}, std::pair{701, 900}}) {
+// The colour a window pixel should have, worked out channel by channel from the covered
+// shares in floating point.
+std::uint32_t ExpectedColour(const std::vector<std::uint32_t>& picture,
+                             const PictureScaling& scaling, int column, int row) {
+  double channels[3] = {};
+  // Only picture pixels near the window pixel's place can be covered by it.
+  const int firstY = std::max(row * kGraphicsHeight / scaling.area.h - 1, 0);
+  const int firstX = std::max(column * kGraphicsWidth / scaling.area.w - 1, 0);
+  for (int y = firstY; y < std::min(firstY + 5, kGraphicsHeight); ++y) {
+    const double down = Coverage(row, y, scaling.area.h, kGraphicsHeight);
+    if (down == 0) continue;
+    for (int x = firstX; x < std::min(firstX + 5, kGraphicsWidth); ++x) {
+      const double across = Coverage(column, x, scaling.area.w, kGraphicsWidth);
+      if (across == 0) continue;
+      const std::uint32_t colour =
+          picture[static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)];
+      for (int c = 0; c < 3; ++c) channels[c] += down * across * ((colour >> (16 - 8 * c)) & 0xFF);
+    }
+  }
+  // The coverages of a window pixel add up to one window pixel.
+  std::uint32_t colour = 0;
+  for (int c = 0; c < 3; ++c)
+    colour |= static_cast<std::uint32_t>(std::lround(channels[c])) << (16 - 8 * c);
+  return colour;
+}
+
+bool CloseColours(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+        tolerance) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(SdlPresenterTest, ScalingDrawsEachWindowPixelFromThePicturePixelsItCoversAndNothingOutside) {
+  // Few colours with sharp edges, as the program's screens have, and a band of one-pixel
+  // stripes; every window pixel within a step of rounding of the exact average.
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight,
+                                     0x0000AA);
+  for (int y = 100; y < 140; ++y) {
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      picture[static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)] =
+          (x + y) % 2 == 0 ? 0xFFFFFF : (x % 3 == 0 ? 0xAA5500 : 0x000000);
+    }
+  }
+  for (const auto& [width, height] :
+       {std::pair{960, 720}, std::pair{1366, 768}, std::pair{701, 900}, std::pair{320, 240}}) {
     SCOPED_TRACE(testing::Message() << width << "x" << height);
     WindowImage image(width, height);
     image.DrawAll(picture);
     const PictureScaling& scaling = image.Scaling();
     for (int y = 0; y < height; ++y) {
+      const int row = y - scaling.area.y;
+      const bool bandRow = row >= 0 && row < scaling.area.h &&
+                           (row + 1) * 350 >= 99 * scaling.area.h &&
+                           row * 350 <= 141 * scaling.area.h;
       for (int x = 0; x < width + 3; ++x) {
         const int column = x - scaling.area.x;
-        const int row = y - scaling.area.y;
         const bool inArea = column >= 0 && column < scaling.area.w && row >= 0 && row < scaling.area.h;
+        if (!inArea) {
+          ASSERT_EQ(image.At(x, y), WindowImage::kUntouched) << "window pixel " << x << "," << y;
+          continue;
+        }
+        // Outside the band, one check a few pixels is enough to see the plain colour.
+        if (!bandRow && (x % 7 != 0 || y % 5 != 0)) continue;
         const std::uint32_t expected =
-            inArea ? picture[static_cast<std::size_t>(scaling.sourceRow[static_cast<std::size_t>(row)]) * kGraphicsWidth +
-                             static_cast<std::size_t>(scaling.sourceColumn[static_cast<std::size_t>(column)])] |
-                         WindowImage::kAlpha
-                   : WindowImage::kUntouched;
-        ASSERT_EQ(image.At(x, y), expected) << "window pixel " << x << "," << y;
+            ExpectedColour(picture, scaling, column, row) | WindowImage::kAlpha;
+        ASSERT_TRUE(CloseColours(image.At(x, y), expected, 1))
+            << "window pixel " << x << "," << y << ": " << std::hex << image.At(x, y) << " for "
+            << expected;
       }
     }
   }

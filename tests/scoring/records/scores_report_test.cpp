@@ -277,8 +277,36 @@ TEST(ScoresReportFigures, SeriesOnlyForLessonsWithTwoOrMoreRuns) {
   }));
   EXPECT_EQ(SeriesLessons(page, "chart-score"), (std::vector<std::string>{"3:2", "40:3"}));
   EXPECT_EQ(SeriesLessons(page, "chart-percent"), (std::vector<std::string>{"3:2", "40:3"}));
-  EXPECT_EQ(SeriesLessons(page, "chart-wpm"), (std::vector<std::string>{"0:6"}));
+  // The stored speed, and its PARIS character and effective speeds.
+  EXPECT_EQ(SeriesLessons(page, "chart-wpm"), (std::vector<std::string>{"0:6", "0:6", "0:6"}));
   EXPECT_EQ(Cell(page, 7, "runs"), "1");
+}
+
+TEST(ScoresReportFigures, SpeedsAreGivenInParisTermsForEverySettingUsed) {
+  auto test = [](int wpm, int multiplier, std::string time) {
+    ScoreRecord record = Record(3, "03-07-96", std::move(time), 50);
+    record.wpm = static_cast<std::int16_t>(wpm);
+    record.spaceMultiplier = static_cast<std::int16_t>(multiplier);
+    return record;
+  };
+  // A multiplier below 1 is sent as 1, and counted with it.
+  const HtmlPage page =
+      PageOf(ReportOf({test(20, 3, "14:05"), test(13, 1, "14:06"), test(20, 3, "14:07"),
+                       test(13, 0, "14:08"), test(20, 6, "14:09")}));
+  std::vector<std::string> rows;
+  for (const HtmlElement& row : page.Find([](const HtmlElement& e) {
+         return e.tag == "tr" && !e.Attribute("data-wpm").empty();
+       })) {
+    const HtmlPage cells(row.inner);
+    rows.push_back(row.Attribute("data-wpm") + "/" + row.Attribute("data-space") + ": " +
+                   cells.WithClass("tests").front().Text() + " tests, " +
+                   cells.WithClass("paris-characters").front().Text() + " and " +
+                   cells.WithClass("paris-effective").front().Text());
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"13/1: 2 tests, 15.6 and 17.0",
+                                            "20/3: 2 tests, 24.0 and 21.5",
+                                            "20/6: 1 tests, 24.0 and 16.9"}));
+  EXPECT_EQ(SeriesLessons(page, "chart-wpm"), (std::vector<std::string>{"0:5", "0:5", "0:5"}));
 }
 
 TEST(ScoresReportFigures, LeftOutRecordsAreCountedUnderTheCharts) {
@@ -320,7 +348,7 @@ TEST(ScoresReportFigures, NothingRecordedSaysSo) {
 TEST(ScoresReportFigures, OneTestDrawsTheSpeedButNoLessonSeries) {
   const HtmlPage page = PageOf(ReportOf({Record(3, "03-07-96", "14:05", 50, 80, "Q")}));
   EXPECT_TRUE(SeriesLessons(page, "chart-score").empty());
-  EXPECT_EQ(SeriesLessons(page, "chart-wpm"), (std::vector<std::string>{"0:1"}));
+  EXPECT_EQ(SeriesLessons(page, "chart-wpm"), (std::vector<std::string>{"0:1", "0:1", "0:1"}));
   EXPECT_EQ(MissedBars(page), (std::vector<std::string>{"Q1"}));
 }
 
