@@ -12,6 +12,9 @@
 namespace keyfox {
 namespace {
 
+constexpr const char* kTitle = "Keyfox";
+constexpr const char* kTitleWithoutSound = "Keyfox - no sound";
+
 constexpr int kDefaultWindowWidth = 960;
 constexpr int kDefaultWindowHeight = 720;
 constexpr double kNever = 1e300;
@@ -179,13 +182,19 @@ void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& 
 
 Presenter::Presenter() {
   PreferTheDisplaysOwnSurface();
-  window_ = SDL_CreateWindow("Keyfox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWindowWidth,
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWindowWidth,
                              kDefaultWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) Fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, kGraphicsWidth / 2, kGraphicsWidth * 3 / 8);
   // The surface counts real pixels, also on HiDPI screens, and updating it never waits for
   // the display's vertical sync, which would hold up the program that keeps the sound going.
   if (Surface() == nullptr) Fail("cannot draw in the window");
+}
+
+void Presenter::ShowSoundMissing(bool missing) {
+  if (missing == soundMissing_) return;
+  soundMissing_ = missing;
+  SDL_SetWindowTitle(window_, missing ? kTitleWithoutSound : kTitle);
 }
 
 Presenter::~Presenter() {

@@ -109,6 +109,9 @@ class Presenter {
 
   void OnWindowEvent(const SDL_WindowEvent& event);
   void ToggleFullScreen();
+  // The window's title tells whether the Morse can be heard: "Keyfox", or "Keyfox - no
+  // sound" while there is no sound output (the screen itself stays as the program drew it).
+  void ShowSoundMissing(bool missing);
 
  private:
   // What a frame depends on besides the screen's content: the blink phases that show.
@@ -123,6 +126,7 @@ class Presenter {
 
   const Screen* screen_ = nullptr;
   SDL_Window* window_ = nullptr;
+  bool soundMissing_ = false;
 
   // Frames of the current screen content, one per blink phase, made when first needed.
   std::array<std::vector<std::uint32_t>, 4> frames_;
