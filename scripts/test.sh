@@ -49,6 +49,7 @@ run_script_test() {
 }
 run_script_test "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/e2e/pulse_sound_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
+run_script_test "$repo/tests/e2e/starved_sound_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/cups/cups_print_test.sh" "$repo/build/keyfox_cups_test"
 run_script_test "$repo/tests/report/report_browser_test.sh" "$repo/build/keyfox" "$repo/build/keyfox-sample-scores"
 run_script_test "$repo/tests/package/package_test.sh" "$repo/build" "$repo/build/keyfox-sim"

@@ -101,6 +101,7 @@ bool PulseOutput::MakeStream() {
   attr.prebuf = sizeof(float);
   attr.fragsize = static_cast<std::uint32_t>(-1);
   pa_stream_set_write_callback(stream_, &PulseOutput::OnWrite, this);
+  pa_stream_set_underflow_callback(stream_, &PulseOutput::OnUnderflow, this);
   return pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) == 0;
 }
 
@@ -108,6 +109,7 @@ void PulseOutput::DropConnection() {
   if (stream_ != nullptr) {
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
@@ -307,8 +309,11 @@ void PulseOutput::Feed() {
   }
   if (!feed_.Busy()) return;
   const std::int64_t heard = HeardPosition();
-  const bool dry = heard >= writtenEnd_;
+  // The server says so as soon as the stream has run out, while its sink still plays
+  // the end; a sound then has to start the stream again, at once.
+  const bool dry = ranDry_ || heard >= writtenEnd_;
   if (dry) {
+    ranDry_ = false;
     // The sound starts the stream again after a little silence. Until the server
     // reports the stream playing, nothing of it counts as heard.
     if (!WriteSilence(static_cast<std::int64_t>(kPrerollSeconds * feed_.SampleRate()))) return LoseServer();
@@ -380,6 +385,8 @@ bool PulseOutput::WriteAvailable(std::int64_t frames) {
   }
   return true;
 }
+
+void PulseOutput::OnUnderflow(pa_stream*, void* self) { static_cast<PulseOutput*>(self)->ranDry_ = true; }
 
 void PulseOutput::OnWrite(pa_stream*, size_t, void* self) {
   auto& output = *static_cast<PulseOutput*>(self);

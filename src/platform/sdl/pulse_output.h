@@ -94,6 +94,7 @@ class PulseOutput {
   void KeepFeeding();
   static void OnFeedTimer(pa_mainloop_api* api, pa_time_event* event, const timeval* when, void* self);
   static void OnWrite(pa_stream* stream, size_t bytes, void* self);
+  static void OnUnderflow(pa_stream* stream, void* self);
   static void OnTimingUpdated(pa_stream* stream, int success, void* self);
   static void OnWake(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t flags, void* self);
   static void OnStreamState(pa_stream* stream, void* self);
@@ -114,6 +115,7 @@ class PulseOutput {
   std::int64_t timelineOffset_ = 0;
   std::int64_t writtenEnd_ = 0;  // the timeline sample after the last written
   bool timingRequested_ = false;
+  bool ranDry_ = false;  // the server said the stream ran out
   bool awaitingTiming_ = false;  // started from dry; the server has not yet said it plays
   // The heard clock as the feeding thread last took it from the server, read by the
   // program's thread: written under a sequence count (odd while being written) that the
