@@ -82,6 +82,7 @@ def run(args, work, procs):
         time.sleep(1)
         started = time.monotonic()
         daemon, server_again = start_daemon(procs, work, number)
+        answering = time.monotonic()
         if server_again != server:
             raise pulse_sound.Failure(f"the new daemon is at {server_again}, not {server}")
         recorder = pulse_sound.Recorder(procs, server, work)
@@ -98,7 +99,8 @@ def run(args, work, procs):
             first = next(i for i, v in enumerate(samples) if v != 0.0)
             heard = recorder.origin + first / pulse_sound.RATE
             delays.append(heard - started)
-            say(f"restart {number}: first tone {heard - started:.3f} s after the new server's start")
+            say(f"restart {number}: first tone {heard - started:.3f} s after the new server's start "
+                f"({heard - answering:.3f} s after it first answered)")
             if heard - started > LIMIT_S:
                 failures.append(f"restart {number}: {heard - started:.3f} s to the first tone")
         if not wait_for_title(display, "Keyfox", 3):

@@ -38,7 +38,7 @@ class PulseOutput {
   static constexpr double kAheadSeconds = 0.200;
   static constexpr double kFeedIntervalSeconds = 0.010;
   // When the server has gone away, how often a connection is tried again.
-  static constexpr double kReconnectIntervalSeconds = 0.250;
+  static constexpr double kReconnectIntervalSeconds = 0.100;
   // Silence written in front of a sound that follows a silence in which the stream ran
   // dry. The server then rewrites what its sink had already mixed ahead, and a listener
   // to the sink's monitor may have taken some of that already: this is what it loses.
