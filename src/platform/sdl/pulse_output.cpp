@@ -185,19 +185,17 @@ PulseOutput::~PulseOutput() {
     Wake();
     thread_.join();
   }
-  if (wakeEvent_ != nullptr) pa_mainloop_get_api(loop_)->io_free(wakeEvent_);
-  if (feedTimer_ != nullptr) pa_mainloop_get_api(loop_)->time_free(feedTimer_);
-  if (reconnectTimer_ != nullptr) pa_mainloop_get_api(loop_)->time_free(reconnectTimer_);
+  // The connection goes first, its callbacks with it: closing it must not start a
+  // reconnection on timers that are about to go.
+  connected_.store(false, std::memory_order_release);
+  DropConnection();
+  if (loop_ == nullptr) return;
+  pa_mainloop_api* api = pa_mainloop_get_api(loop_);
+  if (wakeEvent_ != nullptr) api->io_free(wakeEvent_);
+  if (feedTimer_ != nullptr) api->time_free(feedTimer_);
+  if (reconnectTimer_ != nullptr) api->time_free(reconnectTimer_);
   if (wakeFd_ >= 0) close(wakeFd_);
-  if (stream_ != nullptr) {
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
-  }
-  if (context_ != nullptr) {
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
-  }
-  if (loop_ != nullptr) pa_mainloop_free(loop_);
+  pa_mainloop_free(loop_);
 }
 
 void PulseOutput::Wake() {
@@ -260,13 +258,13 @@ std::int64_t PulseOutput::HeardPosition() const {
   return std::min(sample, limit);
 }
 
-void PulseOutput::StoreHeard(std::int64_t sample, bool advancing) {
+void PulseOutput::StoreHeard(std::int64_t sample, bool advancing, std::int64_t limit) {
   const std::uint64_t sequence = heardSequence_.load(std::memory_order_relaxed);
   heardSequence_.store(sequence + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
   heardAt_ns_.store(NowNanoseconds(), std::memory_order_relaxed);
   heardSample_.store(sample, std::memory_order_relaxed);
-  heardLimit_.store(writtenEnd_, std::memory_order_relaxed);
+  heardLimit_.store(std::min(limit, writtenEnd_), std::memory_order_relaxed);
   heardAdvancing_.store(advancing, std::memory_order_relaxed);
   heardSequence_.store(sequence + 2, std::memory_order_release);
 }
@@ -288,7 +286,10 @@ void PulseOutput::PublishHeard() {
   // A stream that ran dry is no longer played, yet its sink still plays out what it took
   // of it: the clock runs on up to the end of what was written.
   const bool drained = timing->read_index >= timing->write_index;
-  StoreHeard(streamFrame - timelineOffset_, playing || drained);
+  // Not past what the server had then: what is written after a report that it ran dry
+  // counts once a later report says it plays.
+  const std::int64_t serverEnd = timing->write_index / static_cast<std::int64_t>(sizeof(float)) - timelineOffset_;
+  StoreHeard(streamFrame - timelineOffset_, playing || drained, playing ? writtenEnd_ : serverEnd);
 }
 
 void PulseOutput::RequestTiming() {

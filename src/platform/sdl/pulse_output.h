@@ -78,7 +78,9 @@ class PulseOutput {
   bool WriteAvailable(std::int64_t frames);
   // Takes the server's report of the playing position into the heard clock.
   void PublishHeard();
-  void StoreHeard(std::int64_t sample, bool advancing);
+  // The clock runs on from `sample` (when advancing) up to `limit` at most, and never
+  // past what was written.
+  void StoreHeard(std::int64_t sample, bool advancing, std::int64_t limit = INT64_MAX);
   // Asks the server for a fresh report (one request at a time).
   void RequestTiming();
   bool MakeStream();
