@@ -152,7 +152,9 @@ void PrintFigures(const char* what, std::vector<double> values) {
 int main() try {
   SdlHost desktop;
   if (!desktop.Audio().HearsThroughServer()) {
-    std::fprintf(stderr, "logo_blink_bench: FAIL: no PulseAudio stream, so nothing reports when a sound is heard (%s)\n",
+    std::fprintf(stderr,
+                 "logo_blink_bench: FAIL: no PulseAudio stream, so nothing reports when a sound "
+                 "is heard (%s)\n",
                  desktop.Audio().Describe().c_str());
     return 1;
   }

@@ -24,8 +24,8 @@ echo "== Keyfox's own PulseAudio stream"
 python3 "$TOOL" "$1" "$2" --sending-seconds "${3:-600}" --unloaded-seconds 60 --idle-seconds 20 \
   --long-silence-every 10 --long-silence-seconds 8 || true
 echo "== the program's main thread starved (1 ms of CPU in 500 ms), six busy processes"
-python3 "$TOOL" "$1" "$2" --sending-seconds "${3:-600}" --load 6 --idle-seconds 2 --long-silence-every 10 \
-  --starve --max-holes 0 || true
+python3 "$TOOL" "$1" "$2" --sending-seconds "${3:-600}" --load 6 --idle-seconds 2 \
+  --long-silence-every 10 --starve --max-holes 0 || true
 echo "== through SDL's PulseAudio driver, for comparison"
 python3 "$TOOL" "$1" "$2" --sending-seconds 120 --idle-seconds 20 --long-silence-every 10 \
   --keyfox-env KEYFOX_AUDIO=sdl --show-defects 3 || true

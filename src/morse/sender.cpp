@@ -35,7 +35,14 @@ constexpr std::array<PaletteSetting, 3> kLogoLit{{{4, 4}, {5, 6}, {6, 5}}};
 // The sounds of a text in the order they are requested. The tone and the space
 // multiplier are read when a sound is worked out: at the start of the text, and again
 // for the rest of it after a function key's action.
-enum class SoundKind : std::uint8_t { kDit, kDah, kElementSpace, kLogoFlash, kCharacterGap, kWordGap };
+enum class SoundKind : std::uint8_t {
+  kDit,
+  kDah,
+  kElementSpace,
+  kLogoFlash,
+  kCharacterGap,
+  kWordGap,
+};
 
 PlannedSound Resolve(const Keyfox& k, SoundKind kind) {
   const double tone = k.settings.tone;

@@ -225,8 +225,8 @@ TEST_F(Sender, AWholeTextIsHandedOverAtItsStartAndRequestedInThatOrder) {
     std::string text;
     bool logo;
   };
-  for (const Case& c : {Case{"SOS", false}, Case{"A b", false}, Case{"E!\x80" "E", false}, Case{"TA", true},
-                        Case{"", false}}) {
+  for (const Case& c : {Case{"SOS", false}, Case{"A b", false}, Case{"E!\x80" "E", false},
+                        Case{"TA", true}, Case{"", false}}) {
     SCOPED_TRACE(c.text);
     k.settings.logo = c.logo;
     // By the first request the whole text is with the host, in one hand-over.
@@ -251,7 +251,8 @@ TEST_F(Sender, AWholeTextIsHandedOverAtItsStartAndRequestedInThatOrder) {
 // and what is heard must be what was handed over.
 class SenderAction : public Sender {
  protected:
-  void ExpectRestHandedOverAgain(std::string_view keys, std::string_view text, const std::vector<Sound>& rest) {
+  void ExpectRestHandedOverAgain(std::string_view keys, std::string_view text,
+                                 const std::vector<Sound>& rest) {
     Type(keys, 0.5 / 18.2);
     const auto requested = Sent(text);
     const auto handOvers = host.TakeHandOvers();
@@ -261,7 +262,8 @@ class SenderAction : public Sender {
     EXPECT_TRUE(handOvers[2].continuing);
     EXPECT_EQ(testing::Shapes(handOvers[2].sounds), rest);
     ASSERT_GE(requested.size(), rest.size());
-    const std::vector<Sound> tail(requested.end() - static_cast<std::ptrdiff_t>(rest.size()), requested.end());
+    const auto restSize = static_cast<std::ptrdiff_t>(rest.size());
+    const std::vector<Sound> tail(requested.end() - restSize, requested.end());
     EXPECT_EQ(tail, rest);
   }
   const float dit = Dit(20);
@@ -277,7 +279,8 @@ TEST_F(SenderAction, AToneChangeWithdrawsTheRestAndHandsItOverAtTheNewTone) {
 
 TEST_F(SenderAction, AMultiplierChangeWithdrawsTheRestAndHandsItOverWithTheNewGaps) {
   // F4 comes during the first E; the prompt runs before its gap.
-  ExpectRestHandedOverAgain("F4 6 Enter", "EE", {Silence(6 * dit), Tone(dit), Silence(dit), Silence(6 * dit)});
+  ExpectRestHandedOverAgain("F4 6 Enter", "EE",
+                            {Silence(6 * dit), Tone(dit), Silence(dit), Silence(6 * dit)});
 }
 
 // ---- logo flash ----

@@ -139,13 +139,16 @@ TEST(ToneFeedTest, WithdrawalsWhileTheRendererRunsLoseNoSoundAndDoubleNone) {
     while (!done.load()) {
       const std::size_t count = feed.RenderAvailable(block);
       if (count == 0) std::this_thread::yield();
-      rendered.insert(rendered.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count));
+      const auto end = block.begin() + static_cast<std::ptrdiff_t>(count);
+      rendered.insert(rendered.end(), block.begin(), end);
     }
   });
   // Which sound of the text each ticket is.
   std::vector<std::pair<std::uint64_t, int>> handed;
   const auto handFrom = [&](int first) {
-    for (int i = first; i < kSounds; ++i) handed.emplace_back(feed.Queue(i % 2 == 0 ? 1000 : 0, kTicks).number, i);
+    for (int i = first; i < kSounds; ++i) {
+      handed.emplace_back(feed.Queue(i % 2 == 0 ? 1000 : 0, kTicks).number, i);
+    }
   };
   handFrom(0);
   for (int round = 0; round < 40; ++round) {

@@ -102,7 +102,8 @@ bool PulseOutput::MakeStream() {
   attr.fragsize = static_cast<std::uint32_t>(-1);
   pa_stream_set_write_callback(stream_, &PulseOutput::OnWrite, this);
   pa_stream_set_underflow_callback(stream_, &PulseOutput::OnUnderflow, this);
-  return pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) == 0;
+  return pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                    nullptr) == 0;
 }
 
 void PulseOutput::DropConnection() {
@@ -148,7 +149,8 @@ void PulseOutput::TryAgainIn(double seconds) {
   }
 }
 
-void PulseOutput::OnReconnectTimer(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self) {
+void PulseOutput::OnReconnectTimer(pa_mainloop_api* api, pa_time_event* event, const timeval*,
+                                   void* self) {
   auto& output = *static_cast<PulseOutput*>(self);
   api->time_restart(event, nullptr);
   output.DropConnection();
@@ -173,7 +175,8 @@ void PulseOutput::Reconnected() {
 
 void PulseOutput::FollowClock() {
   const double seconds = static_cast<double>(NowNanoseconds() - clockAnchor_ns_) / 1e9;
-  const auto sample = clockAnchorSample_ + static_cast<std::int64_t>(std::floor(seconds * feed_.SampleRate()));
+  const auto sample =
+      clockAnchorSample_ + static_cast<std::int64_t>(std::floor(seconds * feed_.SampleRate()));
   feed_.Skip(sample - feed_.Position());
   writtenEnd_ = feed_.Position();
   StoreHeard(writtenEnd_, false);
@@ -288,13 +291,16 @@ void PulseOutput::PublishHeard() {
   const bool drained = timing->read_index >= timing->write_index;
   // Not past what the server had then: what is written after a report that it ran dry
   // counts once a later report says it plays.
-  const std::int64_t serverEnd = timing->write_index / static_cast<std::int64_t>(sizeof(float)) - timelineOffset_;
+  const std::int64_t serverEnd =
+      timing->write_index / static_cast<std::int64_t>(sizeof(float)) - timelineOffset_;
   StoreHeard(streamFrame - timelineOffset_, playing || drained, playing ? writtenEnd_ : serverEnd);
 }
 
 void PulseOutput::RequestTiming() {
   if (timingRequested_ || stream_ == nullptr) return;
-  if (pa_operation* operation = pa_stream_update_timing_info(stream_, &PulseOutput::OnTimingUpdated, this)) {
+  pa_operation* operation =
+      pa_stream_update_timing_info(stream_, &PulseOutput::OnTimingUpdated, this);
+  if (operation != nullptr) {
     pa_operation_unref(operation);
     timingRequested_ = true;
   }
@@ -317,7 +323,8 @@ void PulseOutput::Feed() {
     ranDry_ = false;
     // The sound starts the stream again after a little silence. Until the server
     // reports the stream playing, nothing of it counts as heard.
-    if (!WriteSilence(static_cast<std::int64_t>(kPrerollSeconds * feed_.SampleRate()))) return LoseServer();
+    const auto preroll = static_cast<std::int64_t>(kPrerollSeconds * feed_.SampleRate());
+    if (!WriteSilence(preroll)) return LoseServer();
     timelineOffset_ = streamFrames_ - feed_.Position();
     awaitingTiming_ = true;
     StoreHeard(feed_.Position() - 1, false);
@@ -346,11 +353,14 @@ void PulseOutput::KeepFeeding() {
   }
 }
 
-void PulseOutput::OnFeedTimer(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self) {
+void PulseOutput::OnFeedTimer(pa_mainloop_api* api, pa_time_event* event, const timeval*,
+                              void* self) {
   auto& output = *static_cast<PulseOutput*>(self);
   // Idle once everything written is heard: the timer rests until the next sound.
   api->time_restart(event, nullptr);
-  if (output.feed_.Busy() || !output.connected_.load(std::memory_order_relaxed)) return output.Feed();
+  if (output.feed_.Busy() || !output.connected_.load(std::memory_order_relaxed)) {
+    return output.Feed();
+  }
   if (output.HeardPosition() < output.writtenEnd_) {
     output.RequestTiming();
     output.KeepFeeding();
@@ -374,7 +384,8 @@ bool PulseOutput::WriteAvailable(std::int64_t frames) {
     size_t bytes = static_cast<size_t>(frames) * sizeof(float);
     if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr) return false;
     const auto room = std::min(bytes / sizeof(float), static_cast<size_t>(frames));
-    const std::size_t count = feed_.RenderAvailable(std::span<float>(static_cast<float*>(data), room));
+    const std::span<float> buffer(static_cast<float*>(data), room);
+    const std::size_t count = feed_.RenderAvailable(buffer);
     if (count == 0) {
       pa_stream_cancel_write(stream_);
       break;
@@ -387,7 +398,9 @@ bool PulseOutput::WriteAvailable(std::int64_t frames) {
   return true;
 }
 
-void PulseOutput::OnUnderflow(pa_stream*, void* self) { static_cast<PulseOutput*>(self)->ranDry_ = true; }
+void PulseOutput::OnUnderflow(pa_stream*, void* self) {
+  static_cast<PulseOutput*>(self)->ranDry_ = true;
+}
 
 void PulseOutput::OnWrite(pa_stream*, size_t, void* self) {
   auto& output = *static_cast<PulseOutput*>(self);
@@ -425,7 +438,9 @@ void PulseOutput::OnWake(pa_mainloop_api* api, pa_io_event*, int fd, pa_io_event
 void PulseOutput::OnStreamState(pa_stream* stream, void* self) {
   auto& output = *static_cast<PulseOutput*>(self);
   const pa_stream_state_t state = pa_stream_get_state(stream);
-  if (state == PA_STREAM_READY && !output.connected_.load(std::memory_order_relaxed)) return output.Reconnected();
+  if (state == PA_STREAM_READY && !output.connected_.load(std::memory_order_relaxed)) {
+    return output.Reconnected();
+  }
   if (PA_STREAM_IS_GOOD(state)) return;
   if (output.connected_.load(std::memory_order_relaxed)) return output.LoseServer();
   output.TryAgainIn(kReconnectIntervalSeconds);

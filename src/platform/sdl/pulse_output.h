@@ -91,10 +91,12 @@ class PulseOutput {
   void Reconnected();
   // Without a server: moves the timeline on by the clock.
   void FollowClock();
-  static void OnReconnectTimer(pa_mainloop_api* api, pa_time_event* event, const timeval* when, void* self);
+  static void OnReconnectTimer(pa_mainloop_api* api, pa_time_event* event, const timeval* when,
+                               void* self);
   // Runs Feed again after kFeedIntervalSeconds.
   void KeepFeeding();
-  static void OnFeedTimer(pa_mainloop_api* api, pa_time_event* event, const timeval* when, void* self);
+  static void OnFeedTimer(pa_mainloop_api* api, pa_time_event* event, const timeval* when,
+                          void* self);
   static void OnWrite(pa_stream* stream, size_t bytes, void* self);
   static void OnUnderflow(pa_stream* stream, void* self);
   static void OnTimingUpdated(pa_stream* stream, int success, void* self);

@@ -131,7 +131,8 @@ double SdlAudio::SecondsBeforeHeard(ToneFeed::Ticket sound) {
 }
 
 double SdlAudio::SecondsSinceHeard(ToneFeed::Ticket sound) const {
-  const std::int64_t samples = std::max<std::int64_t>(0, HeardPosition() - feed_->FirstSample(sound));
+  const std::int64_t samples =
+      std::max<std::int64_t>(0, HeardPosition() - feed_->FirstSample(sound));
   return static_cast<double>(samples) / SampleRate();
 }
 
