@@ -6,13 +6,14 @@
 //   - from the palette change to the window update. The change is timed at the return of
 //     the host call before it (it comes right after, with no waiting in between), so the
 //     figure is, if anything, a little long;
-//   - from the start of the sound the change belongs to, as the audio callback wrote that
-//     sound's first sample, to the window update. The sound is heard a device buffer or more
-//     after that, so this figure too is on the long side.
-// The target for both is one display frame (16.7 ms).
+//   - from the moment the sound the change belongs to is heard to begin, by the PulseAudio
+//     server's report of the stream's playing position (with its sink's latency), to the
+//     window update: how far the eye trails the ear (negative: the picture is early).
+// The target for both is one display frame (16.7 ms). Without a PulseAudio server there is
+// no heard clock and the bench fails.
 //
-// It needs a display: run it under Xvfb where there is none, e.g.
-//   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null xvfb-run -a build/logo_blink_bench
+// It needs a display and a PulseAudio server: run it under Xvfb where there is none, e.g.
+//   xvfb-run -a build/logo_blink_bench
 
 #include <SDL.h>
 
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <span>
 #include <vector>
 
 #include "morse/state/morse_table.h"
@@ -71,13 +73,23 @@ class WatchedDesktop final : public Host {
   void PlayTone(double hz, double ticks) override {
     Before();
     desktop_.PlayTone(hz, ticks);
-    soundStart_ = desktop_.SoundStartCounter();
+    soundStart_ = desktop_.LastSoundHeardCounter();
     After();
   }
   void PlaySilence(double ticks) override {
     Before();
     desktop_.PlaySilence(ticks);
-    soundStart_ = desktop_.SoundStartCounter();
+    soundStart_ = desktop_.LastSoundHeardCounter();
+    After();
+  }
+  void HandOverSounds(std::span<const PlannedSound> sounds, bool continuing) override {
+    desktop_.HandOverSounds(sounds, continuing);
+  }
+  void WithdrawSounds() override { desktop_.WithdrawSounds(); }
+  void PlayHandedSound() override {
+    Before();
+    desktop_.PlayHandedSound();
+    soundStart_ = desktop_.LastSoundHeardCounter();
     After();
   }
   ClockReading Now() override { return desktop_.Now(); }
@@ -108,7 +120,9 @@ class WatchedDesktop final : public Host {
     const auto shown = desktop_.Window().LastContentShown();
     while (!pending_.empty() && pending_.front().version <= shown.version) {
       fromChange_.push_back(Milliseconds(shown.counter - pending_.front().changedBy));
-      fromSound_.push_back(Milliseconds(shown.counter - pending_.front().soundStart));
+      const std::uint64_t heard = pending_.front().soundStart;
+      fromSound_.push_back(shown.counter >= heard ? Milliseconds(shown.counter - heard)
+                                                  : -Milliseconds(heard - shown.counter));
       pending_.erase(pending_.begin());
     }
   }
@@ -137,6 +151,13 @@ void PrintFigures(const char* what, std::vector<double> values) {
 
 int main() try {
   SdlHost desktop;
+  if (!desktop.Audio().HearsThroughServer()) {
+    std::fprintf(stderr,
+                 "logo_blink_bench: FAIL: no PulseAudio stream, so nothing reports when a sound "
+                 "is heard (%s)\n",
+                 desktop.Audio().Describe().c_str());
+    return 1;
+  }
   WatchedDesktop host(desktop);
   Keyfox k(host, KeyfoxTables());
   BuildMorseTable(k.morseTable);
@@ -145,7 +166,7 @@ int main() try {
   std::printf("logo_blink_bench: %d rounds of the title on the desktop host (%s)\n", kRounds,
               SDL_GetCurrentVideoDriver());
   PrintFigures("palette change -> window update", host.FromChange());
-  PrintFigures("sound start (callback) -> window update", host.FromSound());
+  PrintFigures("sound heard (server) -> window update", host.FromSound());
   std::printf("  target: one display frame, 16.7 ms\n");
   return 0;
 } catch (const std::exception& error) {

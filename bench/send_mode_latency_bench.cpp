@@ -1,13 +1,13 @@
 // How soon a key typed in send mode is heard, over the desktop's real path: the key
 // arrives in the SDL event queue of the real desktop host while send mode waits; the
-// program reads it, sends its Morse, and the audio callback writes the tone's first
-// sample. The figure is the time from the key's arrival to that callback, with the
-// device open and playing silence. Target: at most one device buffer plus 2 ms.
+// program reads it and hands its Morse to the PulseAudio stream. The figure is the time
+// from the key's arrival to the moment the server reports the tone's first sample as
+// played (its playing position with the sink's latency: the heard clock). Target: 3 ms.
+// Without a PulseAudio server there is no heard clock and the bench fails.
 //
-// Run it under a display (Xvfb) or with SDL_VIDEODRIVER=dummy, and with
-// SDL_AUDIODRIVER=dummy or SDL_AUDIODRIVER=disk where there is no sound device:
+// Run it under a display (Xvfb) or with SDL_VIDEODRIVER=dummy, with a PulseAudio server:
 //
-//   SDL_AUDIODRIVER=dummy build/send_mode_latency_bench [keys]
+//   build/send_mode_latency_bench [keys]
 //
 // With KEYFOX_BENCH_RAW set it also lists each key's two parts, to tell a slow path from
 // a machine that stalled for a while (slow keys then come in runs).
@@ -21,7 +21,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,19 +61,28 @@ class TimedHost final : public keyfox::Host {
     waiting_.store(true);
     host_.Idle();
   }
-  void PlayTone(double hz, double ticks) override {
-    const std::uint64_t requested = SDL_GetPerformanceCounter();
+  void PlayTone(double hz, double ticks) override { host_.PlayTone(hz, ticks); }
+  void PlaySilence(double ticks) override { host_.PlaySilence(ticks); }
+  void HandOverSounds(std::span<const keyfox::PlannedSound> sounds, bool continuing) override {
+    if (!sounds.empty() && sounds.front().hz > 0) handedAt_.push_back(SDL_GetPerformanceCounter());
+    host_.HandOverSounds(sounds, continuing);
+    if (!sounds.empty()) tonesAhead_.insert(tonesAhead_.end(), sounds.begin(), sounds.end());
+  }
+  void WithdrawSounds() override { host_.WithdrawSounds(); }
+  void PlayHandedSound() override {
+    const bool tone = !tonesAhead_.empty() && tonesAhead_.front().hz > 0;
+    if (!tonesAhead_.empty()) tonesAhead_.pop_front();
+    host_.PlayHandedSound();
+    if (!tone) return;
     // Each "e" is one tone, so the n-th tone is the n-th key's, however late it comes.
     const std::size_t key = tonesHeard_++;
-    host_.PlayTone(hz, ticks);
-    // The request has returned: the callback has written the tone's first sample.
-    if (key >= typedAt_.size()) return;
+    if (key >= typedAt_.size() || key >= handedAt_.size()) return;
     const std::uint64_t typed = typedAt_[key].load();
-    latencies_.push_back(Milliseconds(host_.SoundStartCounter() - typed));
-    toRequest_.push_back(Milliseconds(requested - typed));
-    toDevice_.push_back(Milliseconds(host_.SoundStartCounter() - requested));
+    const std::uint64_t heard = host_.LastSoundHeardCounter();
+    latencies_.push_back(Milliseconds(heard - typed));
+    toRequest_.push_back(Milliseconds(handedAt_[key] - typed));
+    toDevice_.push_back(Milliseconds(heard - handedAt_[key]));
   }
-  void PlaySilence(double ticks) override { host_.PlaySilence(ticks); }
   keyfox::ClockReading Now() override { return host_.Now(); }
   std::int64_t FreeTextMemory() override { return host_.FreeTextMemory(); }
 
@@ -93,10 +104,12 @@ class TimedHost final : public keyfox::Host {
   // is pushed, so the program never reads a key whose stamp is missing.
   std::vector<std::atomic<std::uint64_t>> typedAt_;
   std::size_t tonesHeard_ = 0;
+  std::deque<keyfox::PlannedSound> tonesAhead_;  // handed over and not yet requested
+  std::vector<std::uint64_t> handedAt_;          // when each key's Morse was handed over
   std::atomic<bool> waiting_{false};
   std::vector<double> latencies_;
-  std::vector<double> toRequest_;  // key arrives to the tone request: the program's part
-  std::vector<double> toDevice_;   // tone request to the callback: the device's part
+  std::vector<double> toRequest_;  // key arrives to the hand-over: the program's part
+  std::vector<double> toDevice_;   // hand-over to heard: the sound path's part
 };
 
 void PushText(const char* text) {
@@ -144,15 +157,15 @@ int main(int argc, char** argv) {
   try {
     const ScratchFolder scratch;
     keyfox::SdlHost desktop;
-    if (!desktop.Audio().HasDevice()) {
-      std::printf("no audio device: nothing to measure (try SDL_AUDIODRIVER=dummy)\n");
+    if (!desktop.Audio().HearsThroughServer()) {
+      std::printf("FAIL: no PulseAudio stream, so nothing reports when a tone is heard: %s\n",
+                  desktop.Audio().Describe().c_str());
       return 1;
     }
-    const double buffer_ms = 1000.0 * desktop.Audio().BufferFrames() / desktop.Audio().SampleRate();
+    constexpr double kTarget_ms = 3;
     std::printf("video driver: %s\n", SDL_GetCurrentVideoDriver());
-    std::printf("audio device: %s\n", desktop.Audio().Describe().c_str());
-    std::printf("device buffer: %d frames = %.2f ms; target: at most %.2f ms (one buffer + 2 ms)\n",
-                desktop.Audio().BufferFrames(), buffer_ms, buffer_ms + 2);
+    std::printf("audio output: %s\n", desktop.Audio().Describe().c_str());
+    std::printf("target: median at most %.0f ms\n", kTarget_ms);
 
     TimedHost host(desktop, keys);
     keyfox::Keyfox k{host, keyfox::KeyfoxTables()};
@@ -174,12 +187,12 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < host.Latencies().size(); ++i)
           std::printf("%zu %.2f %.2f\n", i, host.ToRequest()[i], host.ToDevice()[i]);
       }
-      PrintFigures("key arrives to first tone sample written", host.Latencies());
-      PrintFigures("  of that, key arrives to tone request  ", host.ToRequest());
-      PrintFigures("  and tone request to the callback      ", host.ToDevice());
+      PrintFigures("key arrives to tone heard (server's playing position)", host.Latencies());
+      PrintFigures("  of that, key arrives to Morse handed over         ", host.ToRequest());
+      PrintFigures("  and handed over to heard                          ", host.ToDevice());
       const auto over = std::count_if(host.Latencies().begin(), host.Latencies().end(),
-                                      [&](double ms) { return ms > buffer_ms + 2; });
-      std::printf("over target: %td of %zu\n", over, host.Latencies().size());
+                                      [&](double ms) { return ms > kTarget_ms; });
+      std::printf("over %.0f ms: %td of %zu\n", kTarget_ms, over, host.Latencies().size());
     }
   } catch (const std::exception& error) {
     std::printf("cannot run: %s\n", error.what());

@@ -1,10 +1,13 @@
 #include "morse/sender.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "morse/state/morse_table.h"
 #include "morse/state/timing.h"
+#include "platform/host.h"
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
 
@@ -25,46 +28,117 @@ constexpr int kDark = 0;
 constexpr std::array<PaletteSetting, 3> kLogoDark{{{4, kDark}, {5, kDark}, {6, kDark}}};
 constexpr std::array<PaletteSetting, 3> kLogoLit{{{4, 4}, {5, 6}, {6, 5}}};
 
+// The sounds of a text in the order they are requested. The tone and the space
+// multiplier are read when a sound is worked out: at the start of the text, and again
+// for the rest of it after a function key's action.
+enum class SoundKind : std::uint8_t {
+  kDit,
+  kDah,
+  kElementSpace,
+  kLogoFlash,
+  kCharacterGap,
+  kWordGap,
+};
 
-// Every request to the tone generator is a step point: function keys act here, between
-// two sounds, while the sound already started plays on. The tone is read after the step
-// point, so a change made by F10 right there is heard at once.
-void RequestTone(Keyfox& k, float ticks) {
-  StepPoint(k);
-  k.host.PlayTone(k.settings.tone, ticks);
+PlannedSound Resolve(const Keyfox& k, SoundKind kind) {
+  const double tone = k.settings.tone;
+  switch (kind) {
+    case SoundKind::kDit: return {tone, k.ditLength_ticks};
+    case SoundKind::kDah: return {tone, k.dahLength_ticks};
+    case SoundKind::kElementSpace: return {0, kDitsAfterElement * k.ditLength_ticks};
+    case SoundKind::kLogoFlash: return {0, kLogoFlashTicks};
+    case SoundKind::kCharacterGap:
+      return {0, static_cast<float>(k.settings.spaceMultiplier) * k.ditLength_ticks};
+    case SoundKind::kWordGap: return {0, kDitsPerWordGap * k.ditLength_ticks};
+  }
+  return {};
 }
 
-void RequestSilence(Keyfox& k, float ticks) {
-  StepPoint(k);
-  k.host.PlaySilence(ticks);
-}
+// A text's sounds, worked out at its start and handed to the host at once, and how far
+// the requests have got.
+class TextSounds {
+ public:
+  TextSounds(const Keyfox& k, std::string_view text) {
+    for (const char c : text) AddCharacter(k, c);
+  }
 
-// The silence after the last element of a character; the multiplier is read here, so a
-// change made by F4 during the character is heard in this gap.
-void SendCharacterGap(Keyfox& k) {
-  StepPoint(k);
-  k.host.PlaySilence(static_cast<float>(k.settings.spaceMultiplier) * k.ditLength_ticks);
-}
+  void HandOverFromNext(Keyfox& k, bool continuing) const {
+    std::vector<PlannedSound> sounds;
+    sounds.reserve(kinds_.size() - next_);
+    for (std::size_t i = next_; i < kinds_.size(); ++i) sounds.push_back(Resolve(k, kinds_[i]));
+    k.host.HandOverSounds(sounds, continuing);
+  }
+
+  // Every request is a step point: function keys act here, between two sounds, while the
+  // sound already begun plays on. When an action returns, the rest of the text is worked
+  // out again, so a tone changed by F10 is heard at the next dit or dah, and a multiplier
+  // changed by F4 at the next character gap.
+  void Request(Keyfox& k) {
+    if (StepPoint(k)) HandOverFromNext(k, true);
+    ++next_;
+    k.host.PlayHandedSound();
+  }
+
+ private:
+  void AddCharacter(const Keyfox& k, char c) {
+    if (c == kBlank) {
+      kinds_.push_back(SoundKind::kWordGap);
+      return;
+    }
+    const int code = static_cast<unsigned char>(c);
+    if (!HasMorseEntry(code)) return;
+    for (const char element : k.morseTable[static_cast<std::size_t>(code)]) {
+      kinds_.push_back(element == kDahElement ? SoundKind::kDah : SoundKind::kDit);
+      kinds_.push_back(SoundKind::kElementSpace);
+      if (k.settings.logo) kinds_.push_back(SoundKind::kLogoFlash);
+    }
+    kinds_.push_back(SoundKind::kCharacterGap);
+  }
+
+  std::vector<SoundKind> kinds_;
+  std::size_t next_ = 0;
+};
 
 void SetPalette(Keyfox& k, const std::array<PaletteSetting, 3>& colours) {
   for (const auto& [entry, value] : colours) k.screen.SetPalette(entry, value);
 }
 
-void SendCharacter(Keyfox& k, char c) {
+// A tone of one dit (of three for a dah), then a silence of one dit: two requests.
+void SendDit(Keyfox& k, TextSounds& sounds) {
+  sounds.Request(k);
+  sounds.Request(k);
+}
+
+void SendDah(Keyfox& k, TextSounds& sounds) {
+  sounds.Request(k);
+  sounds.Request(k);
+}
+
+void SendWordGap(Keyfox& k, TextSounds& sounds) { sounds.Request(k); }
+
+// Runs right after an element's trailing silence is heard to begin: the logo's colours
+// go dark for that silence and come back as the half-tick silence after it begins.
+void FlashLogo(Keyfox& k, TextSounds& sounds) {
+  SetPalette(k, kLogoDark);
+  sounds.Request(k);
+  SetPalette(k, kLogoLit);
+}
+
+void SendCharacter(Keyfox& k, TextSounds& sounds, char c) {
   const int code = static_cast<unsigned char>(c);
   if (!HasMorseEntry(code)) return;  // nothing sent, no gap, no echo
   // A copy: an action run between two elements must not pull the pattern from under us.
   const std::string pattern = k.morseTable[static_cast<std::size_t>(code)];
   for (const char element : pattern) {
     if (element == kDahElement) {
-      SendDah(k);
+      SendDah(k, sounds);
     } else {
-      SendDit(k);
+      SendDit(k, sounds);
     }
-    if (k.settings.logo) FlashLogo(k);
+    if (k.settings.logo) FlashLogo(k, sounds);
   }
-  SendCharacterGap(k);
-  // The gap has only just started: the character shows as its gap begins.
+  sounds.Request(k);  // the character gap
+  // The gap is only just heard to begin: the character shows as its gap begins.
   if (k.settings.display) k.screen.Print(std::string_view(&c, 1));
 }
 
@@ -78,33 +152,17 @@ void SendMorse(Keyfox& k, std::string_view text) {
   // The text is fixed now, even if an action run between two sounds changes the string
   // the caller handed in.
   const std::string fixedText(text);
+  TextSounds sounds(k, fixedText);
+  sounds.HandOverFromNext(k, false);
   for (const char c : fixedText) {
     ++k.test.charactersSent;
     if (c == kBlank) {
-      SendWordGap(k);
+      SendWordGap(k, sounds);
       continue;
     }
-    SendCharacter(k, c);
+    SendCharacter(k, sounds, c);
   }
   if (k.settings.display) k.screen.Print(kEchoTrailer);
-}
-
-void SendDit(Keyfox& k) {
-  RequestTone(k, k.ditLength_ticks);
-  RequestSilence(k, kDitsAfterElement * k.ditLength_ticks);
-}
-
-void SendDah(Keyfox& k) {
-  RequestTone(k, k.dahLength_ticks);
-  RequestSilence(k, kDitsAfterElement * k.ditLength_ticks);
-}
-
-void SendWordGap(Keyfox& k) { RequestSilence(k, kDitsPerWordGap * k.ditLength_ticks); }
-
-void FlashLogo(Keyfox& k) {
-  SetPalette(k, kLogoDark);
-  RequestSilence(k, kLogoFlashTicks);
-  SetPalette(k, kLogoLit);
 }
 
 }  // namespace keyfox

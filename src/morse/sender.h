@@ -1,6 +1,8 @@
 #pragma once
 // The Morse sender: turns a text into timed tones and silences on the tone generator.
-// Every tone request is a step point, so function keys act between any two sounds.
+// A text's sounds are all handed to the host at its start, so the sound does not wait
+// for the program's thread; every request of one of them is still a step point, so
+// function keys act between any two sounds.
 
 #include <string_view>
 
@@ -14,9 +16,5 @@ struct Keyfox;
 // with the display on, echoes each character as its gap starts. Function keys act
 // between any two sounds.
 void SendMorse(Keyfox& k, std::string_view text);
-void SendDit(Keyfox& k);
-void SendDah(Keyfox& k);
-void SendWordGap(Keyfox& k);
-void FlashLogo(Keyfox& k);
 
 }  // namespace keyfox

@@ -1,8 +1,26 @@
 #include "platform/host.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace keyfox {
+
+void Host::HandOverSounds(std::span<const PlannedSound> sounds, bool continuing) {
+  // Played one request at a time, nothing is ever begun ahead of its request.
+  if (!continuing) handedOver_.clear();
+  handedOver_.insert(handedOver_.end(), sounds.begin(), sounds.end());
+}
+
+void Host::PlayHandedSound() {
+  if (handedOver_.empty()) throw std::logic_error("no sound handed over to play");
+  const PlannedSound sound = handedOver_.front();
+  handedOver_.pop_front();
+  if (sound.hz > 0) {
+    PlayTone(sound.hz, sound.ticks);
+  } else {
+    PlaySilence(sound.ticks);
+  }
+}
 
 PrinterStatus PrintJob::PrintLine(std::string_view line) {
   // An empty line is still one printed line.

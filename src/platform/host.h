@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/keys.h"
@@ -22,6 +24,13 @@ struct ClockReading {
   int month = 3;
   int day = 7;
   double secondsSinceMidnight = 0;  // with its fraction
+};
+
+// A tone (hz > 0) or a silence (hz 0) for the tone generator, in (fractional) ticks.
+struct PlannedSound {
+  double hz = 0;
+  double ticks = 0;
+  constexpr bool operator==(const PlannedSound&) const = default;
 };
 
 // kNoPrinter: no printer is set up at all, as opposed to one that is there but off or
@@ -55,6 +64,20 @@ class Host {
   virtual void PlayTone(double hz, double ticks) = 0;
   virtual void PlaySilence(double ticks) = 0;
 
+  // A whole text's sounds handed over at once, so that a host with a sound thread of its
+  // own plays them on while the program's thread is held up. PlayHandedSound then requests
+  // them one at a time, in order, as PlayTone and PlaySilence do: it returns once the
+  // sound is heard to begin. `continuing` hands over the rest of a text after a
+  // withdrawal; the sounds that had begun by then stay and are not handed over again.
+  // These defaults, for a host that plays each request as it comes, keep the sounds and
+  // pass each one to PlayTone or PlaySilence when it is requested.
+  virtual void HandOverSounds(std::span<const PlannedSound> sounds, bool continuing);
+  // The next sound handed over, as a request; std::logic_error when none is left.
+  virtual void PlayHandedSound();
+  // Drops the sounds handed over that have not begun: a function key's action is about
+  // to run. Sounds begun play to their end.
+  virtual void WithdrawSounds() { handedOver_.clear(); }
+
   virtual ClockReading Now() = 0;
 
   // Bytes of memory available for holding text. The host does not see what the program
@@ -72,6 +95,8 @@ class Host {
   virtual PrinterStatus SendPrintJob() = 0;
   // Drops the lines of the current job.
   virtual void DiscardPrintJob() = 0;
+
+  std::deque<PlannedSound> handedOver_;  // of the defaults above
 };
 
 // Printer line width: a longer line goes on in a further printed line.

@@ -1,12 +1,14 @@
 #pragma once
-// The tone synthesis shared between the program's thread, which queues sounds, and an
+// The tone synthesis shared between the program's thread, which hands over sounds, and an
 // audio thread, which renders them. The two meet only through atomics: the audio thread
 // never waits for a lock that the program's thread could hold while the scheduler has
 // put it aside, and the program never waits for the audio thread.
 //
-// A queued sound is taken onto the timeline by the renderer, right before it renders.
-// When everything queued before has been rendered, the sound therefore starts at the
-// next sample rendered; otherwise it follows the sound before it without a gap.
+// The program hands over a whole text's sounds at once; the renderer takes each onto the
+// timeline only when it reaches it, right before it renders it. So a sound follows the
+// one before it without a gap however long the program's thread is held up, and the
+// program can still withdraw every sound the renderer has not begun. A sound handed over
+// when everything before it has been rendered starts at the next sample rendered.
 
 #include <array>
 #include <atomic>
@@ -19,10 +21,13 @@ namespace keyfox {
 
 class ToneFeed {
  public:
-  // A sound queued by the program, in queueing order from 1.
+  // A sound handed over by the program, numbered in handing order from 1; a number is
+  // never given twice.
   struct Ticket {
     std::uint64_t number = 0;
   };
+  // Sounds handed over and not yet taken onto the timeline: a long text's worth.
+  static constexpr std::size_t kMaxWaiting = 4096;
 
   explicit ToneFeed(int sampleRate);
 
@@ -30,53 +35,82 @@ class ToneFeed {
   int SampleRate() const { return synth_.SampleRate(); }
 
   // ---- the program's side
-  // Queues a tone (hz > 0) or a silence. At most kMaxWaiting sounds may wait to be taken
-  // onto the timeline (std::logic_error beyond); the program keeps one sound ahead.
+  // Hands over a tone (hz > 0) or a silence to follow the sounds handed over before it.
+  // std::logic_error when kMaxWaiting sounds are waiting already (see Room).
   Ticket Queue(double hz, double ticks);
+  // How many more sounds may be handed over now.
+  std::size_t Room() const;
+  // Withdraws the sounds handed over and not yet taken onto the timeline; returns the
+  // number of the last sound that stays (every sound after it is gone for good).
+  std::uint64_t Withdraw();
+  // Whether the sound is on the timeline (taken by the renderer, not withdrawn before).
+  bool Placed(Ticket ticket) const;
+  // The sound's first sample on the timeline, once it is placed. A sound placed so long
+  // ago that its record was reused reads as having started at 0.
+  std::int64_t FirstSample(Ticket ticket) const;
   // Whether the sound's first sample has been rendered (an empty sound: reached).
-  bool Started(Ticket ticket) const { return started_.load(std::memory_order_acquire) >= ticket.number; }
-  // How many sounds have had their first sample rendered.
-  std::uint64_t StartedCount() const { return started_.load(std::memory_order_acquire); }
-  // Samples the renderer still has to render before the sound starts; 0 when it has
-  // started or is not on the timeline yet (the renderer takes it at its next turn).
-  std::int64_t SamplesBeforeStart(Ticket ticket) const;
-  // The sound's first sample on the timeline, once it has started.
-  std::int64_t FirstSample(Ticket ticket) const {
-    return firstSample_[ticket.number % kMaxWaiting].load(std::memory_order_relaxed);
-  }
-  // Samples rendered since the last sound queued ended (0 while one is queued or sounds).
+  bool Started(Ticket ticket) const;
+  // Whether something handed over is still to be rendered.
+  bool Busy() const;
+  // Samples rendered since the last sound handed over ended (0 while one is waiting or sounds).
   std::int64_t QuietSamples() const;
+  // The next sample to render.
+  std::int64_t Position() const { return position_.load(std::memory_order_acquire); }
+  // The end of the sounds on the timeline: a sound not yet placed starts there or later.
+  std::int64_t QueuedEnd() const { return queuedEnd_.load(std::memory_order_acquire); }
 
   // ---- the renderer's side (one thread at a time; a new thread takes over only after
   // the one before has stopped, e.g. through a thread join)
-  // Takes the waiting sounds onto the timeline; returns the samples queued and not yet
-  // rendered.
-  std::int64_t TakeQueued();
-  // Renders the next samples, silence beyond what is queued.
+  // Renders the next samples, taking sounds onto the timeline as it reaches them, and
+  // stops at the end of everything handed over; returns how many it wrote.
+  std::size_t RenderAvailable(std::span<float> out);
+  // Renders the next samples, silence beyond what is handed over.
   void Render(std::span<float> out);
   // Moves the timeline on without samples (time kept by the clock).
   void Skip(std::int64_t samples);
-  // The next sample to render.
-  std::int64_t Position() const { return synth_.Position(); }
-
-  static constexpr std::size_t kMaxWaiting = 4;
+  // Whether nothing is left to render now: all handed over is rendered.
+  bool Drained();
 
  private:
+  // One handed-over sound. The fields are atomics because the program may reuse a record
+  // it withdrew while the renderer is reading it; the renderer then finds out and drops
+  // what it read.
   struct Request {
-    double hz = 0;
-    double ticks = 0;
+    std::atomic<double> hz{0};
+    std::atomic<double> ticks{0};
   };
+  struct Placement {
+    std::atomic<std::uint64_t> number{0};
+    std::atomic<std::int64_t> first{0};
+  };
+  // Takes sounds onto the timeline until it reaches `target` or nothing is left to take.
+  void TakeUntil(std::int64_t target);
+  // Takes the next waiting sound onto the timeline; false when none is waiting.
+  bool TakeOne();
+  bool NextIsEmpty() const;
   void Publish();
 
   ToneSynth synth_;  // the renderer's
-  std::array<SoundSpan, kMaxWaiting> spans_{};  // the renderer's: of the sounds taken, by number
   std::array<Request, kMaxWaiting> requests_{};
-  std::array<std::atomic<std::int64_t>, kMaxWaiting> firstSample_{};  // of each taken sound, by number
-  std::atomic<std::uint64_t> requested_{0};            // tickets handed out
-  std::atomic<std::uint64_t> taken_{0};                // sounds taken onto the timeline
-  std::atomic<std::uint64_t> started_{0};              // sounds whose first sample is rendered
-  std::atomic<std::int64_t> position_{0};              // the next sample to render
-  std::atomic<std::int64_t> queuedEnd_{0};             // the end of everything taken
+  std::array<Placement, kMaxWaiting> placements_{};
+  // The renderer's: sounds placed and not yet started, oldest first.
+  struct Pending {
+    std::uint64_t number = 0;
+    SoundSpan span;
+  };
+  std::array<Pending, ToneSynth::kCapacity> pending_{};
+  std::size_t pendingHead_ = 0;
+  std::size_t pendingCount_ = 0;
+  std::atomic<std::uint64_t> requested_{0};  // the last number handed out
+  // The last number taken or withdrawn: the renderer moves it on by one as it takes a
+  // sound, the program to requested_ as it withdraws, each by compare-and-swap, so a
+  // sound is either taken or withdrawn, never both.
+  std::atomic<std::uint64_t> taken_{0};
+  std::uint64_t withdrawnThrough_ = 0;  // the program's: the last number withdrawn
+  std::uint64_t lastKept_ = 0;          // the program's: the last sound kept by a withdrawal
+  std::atomic<std::uint64_t> started_{0};   // the last sound whose first sample is rendered
+  std::atomic<std::int64_t> position_{0};   // the next sample to render
+  std::atomic<std::int64_t> queuedEnd_{0};  // the end of everything placed
 };
 
 }  // namespace keyfox

@@ -54,6 +54,14 @@ class ToneSynth {
   bool Started(const SoundSpan& sound) const { return position_ >= std::min(sound.first + 1, sound.end); }
   bool Finished(const SoundSpan& sound) const { return position_ >= sound.end; }
 
+  // Whether one more sound fits in the queue now (sounds that have finished leave it).
+  bool CanQueue() {
+    DropFinished();
+    return count_ < kCapacity;
+  }
+  // Sounds queued and not yet finished at most: the renderer takes sounds as it reaches them.
+  static constexpr std::size_t kCapacity = 16;
+
   // Writes the next samples and moves the position past them.
   void Render(std::span<float> out);
   // Moves the position on without writing samples (a timeline kept by the clock).
@@ -64,7 +72,6 @@ class ToneSynth {
     SoundSpan span;
     double hz = 0;  // 0 for a silence
   };
-  static constexpr std::size_t kCapacity = 4;  // one playing, one waiting, and room to spare
 
   std::int64_t BoundaryAt(long double ticks) const;
   void DropFinished();

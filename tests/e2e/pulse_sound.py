@@ -3,7 +3,7 @@
 
   pulse_sound.py KEYFOX KEYFOX_SIM [--sending-seconds S] [--unloaded-seconds S] [--load N]
                  [--long-silence-every N] [--long-silence-seconds S] [--idle-seconds S]
-                 [--max-holes N] [--keep DIR]
+                 [--starve] [--max-holes N] [--keep DIR]
 
 Starts a private PulseAudio daemon (its own HOME and XDG_RUNTIME_DIR, a null sink as the
 default sink) and a private Xvfb, runs the real keyfox on them with SDL's pulseaudio
@@ -20,6 +20,11 @@ error of a dit, dah or gap against its exact length, the time from each key to t
 of its tone in the monitor stream, and the CPU that keyfox and the daemon use while a
 device is open and silent, and while sending. Load is N busy processes at normal
 priority (default 2, one for each core of the test machine).
+
+With --starve the program's main thread alone (its process id) is moved, once the window
+is up, into a group of the cgroup v1 cpu controller that lets it run 1 ms in every 500 ms
+(as root); the threads it made before, the sound's among them, stay free. The sound must
+then not depend on when that thread runs.
 
 Exits 1 when a sending has more holes than --max-holes (default: no limit, just report),
 when a period is off by more than a millisecond, or when something did not run.
@@ -234,6 +239,37 @@ class Recorder:
         return samples
 
 
+# --------------------------------------------------------------------- a starved thread
+
+CPU_CGROUP = "/sys/fs/cgroup/cpu"
+
+
+class StarvedThread:
+    """One thread in a cgroup v1 cpu group of its own with 1 ms of CPU per 500 ms."""
+
+    def __init__(self, tid):
+        if not os.path.isfile(os.path.join(CPU_CGROUP, "tasks")):
+            raise Failure(f"no cgroup v1 cpu controller at {CPU_CGROUP}")
+        self.tid = tid
+        self.group = os.path.join(CPU_CGROUP, f"keyfox-starved-{tid}")
+        os.mkdir(self.group)
+        self._write("cpu.cfs_period_us", 500000)
+        self._write("cpu.cfs_quota_us", 1000)
+        self._write("tasks", tid)
+
+    def _write(self, name, value):
+        with open(os.path.join(self.group, name), "w") as f:
+            f.write(f"{value}\n")
+
+    def release(self):
+        try:
+            with open(os.path.join(CPU_CGROUP, "tasks"), "w") as f:
+                f.write(f"{self.tid}\n")
+        except OSError:
+            pass  # the thread has ended
+        os.rmdir(self.group)
+
+
 # --------------------------------------------------------------------- CPU
 
 def cpu_seconds(pid):
@@ -368,7 +404,7 @@ def wait_for_window(procs, keyfox, work):
     for _ in range(100):
         if keyfox.poll() is not None:
             raise Failure("keyfox ended at start-up: " + open(os.path.join(work, "keyfox.err")).read())
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Keyfox$"],
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Keyfox( - no sound)?$"],
                                capture_output=True, text=True).stdout.split()
         if found:
             subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
@@ -400,10 +436,11 @@ def send_for(args, keyboard, recorder, seconds, sendings, rng, keyfox):
             time.sleep(0.005)
         heard_before = recorder.last_sound
         sendings.append(Sending(keyboard.press("Return"), long_silence))
-        deadline = time.monotonic() + 3
+        wait = 60 if args.starve else 3  # a starved thread takes its keys slowly
+        deadline = time.monotonic() + wait
         while recorder.last_sound == heard_before:
             if time.monotonic() > deadline:
-                raise Failure("no sound within 3 s of an Enter")
+                raise Failure(f"no sound within {wait} s of an Enter")
             time.sleep(0.005)
 
 
@@ -454,7 +491,14 @@ def run(args, work, procs):
     load = [procs.start(["sh", "-c", "while :; do :; done"]) for _ in range(args.load)]
     say(f"{args.load} busy processes started")
     window = CpuWindow(pids)
-    send_for(args, keyboard, recorder, args.sending_seconds, sendings, rng, keyfox)
+    starved = StarvedThread(keyfox.pid) if args.starve else None
+    if starved:
+        say(f"keyfox's main thread {keyfox.pid} starved: 1 ms of CPU in every 500 ms")
+    try:
+        send_for(args, keyboard, recorder, args.sending_seconds, sendings, rng, keyfox)
+    finally:
+        if starved:
+            starved.release()
     figures[f"sending, load {args.load} (with the recorder)"] = window.percent()
     while recorder.silence_seconds() < SENDING_OVER_S:
         time.sleep(0.01)
@@ -556,6 +600,8 @@ def main():
     parser.add_argument("--long-silence-seconds", type=float, default=8)
     parser.add_argument("--idle-seconds", type=float, default=10)
     parser.add_argument("--max-holes", type=int)
+    parser.add_argument("--starve", action="store_true",
+                        help="starve keyfox's main thread while sending under load (cgroup v1 cpu, as root)")
     parser.add_argument("--show-defects", type=int, default=10, help="how many holes to list")
     parser.add_argument("--keyfox-env", action="append", default=[], metavar="NAME=VALUE",
                         help="an environment variable for keyfox only (to try settings)")

@@ -33,7 +33,7 @@ find_window() {
   local pid=$1 errors=$2
   WINDOW=""
   for _ in $(seq 100); do
-    WINDOW=$(xdotool search --onlyvisible --name '^Keyfox$' 2>/dev/null | head -1 || true)
+    WINDOW=$(xdotool search --onlyvisible --name '^Keyfox( - no sound)?$' 2>/dev/null | head -1 || true)
     [[ -n "$WINDOW" ]] && break
     kill -0 "$pid" 2>/dev/null || { cat "$errors"; fail "keyfox ended at start-up"; }
     sleep 0.1

@@ -218,6 +218,71 @@ TEST_F(Sender, AKeyActionRunsBetweenTwoRequestsAndSendingGoesOn) {
   EXPECT_EQ(k.settings.speed, 25);
 }
 
+// ---- a text's sounds handed over at once ----
+
+TEST_F(Sender, AWholeTextIsHandedOverAtItsStartAndRequestedInThatOrder) {
+  struct Case {
+    std::string text;
+    bool logo;
+  };
+  for (const Case& c : {Case{"SOS", false}, Case{"A b", false}, Case{"E!\x80" "E", false},
+                        Case{"TA", true}, Case{"", false}}) {
+    SCOPED_TRACE(c.text);
+    k.settings.logo = c.logo;
+    // By the first request the whole text is with the host, in one hand-over.
+    std::vector<HeadlessHost::HandOver> atFirstRequest;
+    bool first = true;
+    host.onRequest = [&] {
+      if (first) atFirstRequest = host.TakeHandOvers();
+      first = false;
+    };
+    const auto requested = Sent(c.text);
+    host.onRequest = {};
+    if (first) atFirstRequest = host.TakeHandOvers();
+    ASSERT_EQ(atFirstRequest.size(), 1u);
+    EXPECT_FALSE(atFirstRequest[0].continuing);
+    EXPECT_EQ(testing::Shapes(atFirstRequest[0].sounds), requested);
+    EXPECT_TRUE(host.TakeHandOvers().empty());
+  }
+}
+
+// Sends the text with the keys arriving half a tick in; the action they start must
+// withdraw the rest of the text and hand it over again, worked out with the new settings,
+// and what is heard must be what was handed over.
+class SenderAction : public Sender {
+ protected:
+  void ExpectRestHandedOverAgain(std::string_view keys, std::string_view text,
+                                 const std::vector<Sound>& rest) {
+    Type(keys, 0.5 / 18.2);
+    const auto requested = Sent(text);
+    const auto handOvers = host.TakeHandOvers();
+    ASSERT_EQ(handOvers.size(), 3u);
+    EXPECT_FALSE(handOvers[0].continuing);
+    EXPECT_TRUE(handOvers[1].withdrawal);
+    EXPECT_TRUE(handOvers[2].continuing);
+    EXPECT_EQ(testing::Shapes(handOvers[2].sounds), rest);
+    ASSERT_GE(requested.size(), rest.size());
+    const auto restSize = static_cast<std::ptrdiff_t>(rest.size());
+    const std::vector<Sound> tail(requested.end() - restSize, requested.end());
+    EXPECT_EQ(tail, rest);
+  }
+  const float dit = Dit(20);
+};
+
+TEST_F(SenderAction, AToneChangeWithdrawsTheRestAndHandsItOverAtTheNewTone) {
+  // F10 comes during the first dit of S: the prompt runs before the second dit.
+  std::vector<Sound> rest;
+  AppendElements(rest, "..", dit, 500);
+  rest.push_back(Silence(3 * dit));
+  ExpectRestHandedOverAgain("F10 5 0 0 Enter", "S", rest);
+}
+
+TEST_F(SenderAction, AMultiplierChangeWithdrawsTheRestAndHandsItOverWithTheNewGaps) {
+  // F4 comes during the first E; the prompt runs before its gap.
+  ExpectRestHandedOverAgain("F4 6 Enter", "EE",
+                            {Silence(6 * dit), Tone(dit), Silence(dit), Silence(6 * dit)});
+}
+
 // ---- logo flash ----
 
 TEST_F(Sender, LogoFlashDarkensForTheTrailingSilenceAndSwapsTwoColours) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <stdexcept>
@@ -15,56 +16,75 @@ namespace {
 // At 18200 samples per second one tick is exactly 1000 samples.
 constexpr int kThousandPerTick = 18200;
 
-// Renders `count` samples and gives the (first, end) ranges of non-zero ones.
-std::vector<std::pair<std::int64_t, std::int64_t>> SoundingRanges(ToneFeed& feed, std::int64_t count) {
-  std::vector<float> out(static_cast<std::size_t>(count));
-  const std::int64_t origin = feed.Position();
-  feed.Render(out);
-  std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (out[static_cast<std::size_t>(i)] == 0.0f) continue;
-    if (!ranges.empty() && ranges.back().second == origin + i) {
-      ranges.back().second = origin + i + 1;
-    } else {
-      ranges.emplace_back(origin + i, origin + i + 1);
-    }
-  }
-  return ranges;
-}
-
-TEST(ToneFeedTest, SoundQueuedInSilenceStartsAtTheNextSampleRendered) {
+TEST(ToneFeedTest, SoundHandedOverInSilenceStartsAtTheNextSampleRendered) {
   ToneFeed feed(kThousandPerTick);
   std::vector<float> silence(300);
-  feed.TakeQueued();
   feed.Render(silence);
   const ToneFeed::Ticket tone = feed.Queue(1000, 1);
-  EXPECT_FALSE(feed.Started(tone));
-  EXPECT_EQ(feed.TakeQueued(), 1000);
-  EXPECT_FALSE(feed.Started(tone));
+  EXPECT_FALSE(feed.Placed(tone));
+  EXPECT_TRUE(feed.Busy());
   std::vector<float> one(1);
   feed.Render(one);
+  EXPECT_TRUE(feed.Placed(tone));
   EXPECT_TRUE(feed.Started(tone));
+  EXPECT_EQ(feed.FirstSample(tone), 300);
 }
 
-TEST(ToneFeedTest, SoundQueuedBeforeTheLastEndsFollowsWithoutAGap) {
-  // A writer that renders only what is queued stops at the end of the silence; the tone
-  // queued after that (late, but before the server ran out) goes on from the same sample.
+TEST(ToneFeedTest, AWholeTextHandedOverRendersOnOneTimelineAndStopsAtItsEnd) {
   ToneFeed feed(kThousandPerTick);
   feed.Queue(1000, 1);
-  const ToneFeed::Ticket gap = feed.Queue(0, 0.5);
-  EXPECT_EQ(feed.TakeQueued(), 1500);
-  std::vector<float> first(1500);
-  feed.Render(first);
-  EXPECT_TRUE(feed.Started(gap));
-  EXPECT_EQ(feed.TakeQueued(), 0);
-  const ToneFeed::Ticket late = feed.Queue(1000, 1);
-  EXPECT_EQ(feed.SamplesBeforeStart(late), 0);  // not on the timeline yet: any moment
-  EXPECT_EQ(feed.TakeQueued(), 1000);
-  EXPECT_EQ(feed.SamplesBeforeStart(late), 1);
-  const auto ranges = SoundingRanges(feed, 1200);
-  ASSERT_EQ(ranges.size(), 1u);
-  EXPECT_EQ(ranges[0].first, 1500);
-  EXPECT_EQ(ranges[0].second, 2500);
+  feed.Queue(0, 0.5);
+  const ToneFeed::Ticket last = feed.Queue(1000, 0.25);
+  std::vector<float> out(5000, 1.0f);
+  // A writer that renders only what is handed over gets exactly the text.
+  EXPECT_EQ(feed.RenderAvailable(out), 1750u);
+  EXPECT_EQ(feed.FirstSample(last), 1500);
+  EXPECT_FALSE(feed.Busy());
+  EXPECT_EQ(feed.RenderAvailable(out), 0u);
+}
+
+TEST(ToneFeedTest, SoundsAreTakenOntoTheTimelineOnlyAsTheRendererReachesThem) {
+  ToneFeed feed(kThousandPerTick);
+  const ToneFeed::Ticket first = feed.Queue(1000, 1);
+  const ToneFeed::Ticket second = feed.Queue(0, 1);
+  std::vector<float> block(500);
+  feed.Render(block);
+  EXPECT_TRUE(feed.Placed(first));
+  EXPECT_FALSE(feed.Placed(second));
+  std::vector<float> rest(501);
+  feed.Render(rest);
+  EXPECT_TRUE(feed.Started(second));
+  EXPECT_EQ(feed.FirstSample(second), 1000);
+}
+
+TEST(ToneFeedTest, WithdrawalDropsWhatHasNotBegunAndTheRestFollowsWithoutAGap) {
+  struct Case {
+    const char* what;
+    std::int64_t renderedBefore;  // samples rendered before the withdrawal
+    std::uint64_t lastKept;
+  };
+  // Sounds of 1000 samples each: tone, silence, tone, silence.
+  constexpr std::array<Case, 3> kCases{{
+      {"nothing begun", 0, 0},
+      {"the first tone begun", 10, 1},
+      {"the silence after it begun", 1001, 2},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ToneFeed feed(kThousandPerTick);
+    for (int i = 0; i < 4; ++i) feed.Queue(i % 2 == 0 ? 1000 : 0, 1);
+    std::vector<float> before(static_cast<std::size_t>(c.renderedBefore));
+    feed.Render(before);
+    EXPECT_EQ(feed.Withdraw(), c.lastKept);
+    // What has begun plays to its end, and nothing withdrawn sounds after it.
+    const auto keptEnd = static_cast<std::int64_t>(c.lastKept) * 1000;
+    std::vector<float> out(4000);
+    EXPECT_EQ(feed.RenderAvailable(out), static_cast<std::size_t>(keptEnd - c.renderedBefore));
+    // The rest handed over again (a tone now) follows on the same timeline.
+    const ToneFeed::Ticket again = feed.Queue(700, 1);
+    EXPECT_EQ(feed.RenderAvailable(out), 1000u);
+    EXPECT_EQ(feed.FirstSample(again), keptEnd);
+  }
 }
 
 TEST(ToneFeedTest, StartsAreReportedInOrderAndEmptySoundsStartWhenReached) {
@@ -72,17 +92,13 @@ TEST(ToneFeedTest, StartsAreReportedInOrderAndEmptySoundsStartWhenReached) {
   const ToneFeed::Ticket tone = feed.Queue(1000, 0.2);
   const ToneFeed::Ticket empty = feed.Queue(0, 0);
   const ToneFeed::Ticket after = feed.Queue(0, 0.3);
-  feed.TakeQueued();
-  std::vector<float> block(150);
+  std::vector<float> block(100);
   feed.Render(block);
   EXPECT_TRUE(feed.Started(tone));
   EXPECT_FALSE(feed.Started(empty));
-  EXPECT_EQ(feed.SamplesBeforeStart(after), 51);
-  block.resize(50);
   feed.Render(block);  // at sample 200: the empty sound is reached, the silence not begun
   EXPECT_TRUE(feed.Started(empty));
   EXPECT_FALSE(feed.Started(after));
-  block.resize(1);
   feed.Render(block);
   EXPECT_TRUE(feed.Started(after));
 }
@@ -91,60 +107,69 @@ TEST(ToneFeedTest, QuietCountsSilenceRenderedAfterTheLastSoundOnly) {
   ToneFeed feed(kThousandPerTick);
   feed.Queue(1000, 0.1);
   EXPECT_EQ(feed.QuietSamples(), 0);
-  feed.TakeQueued();
-  std::vector<float> block(400);
+  std::vector<float> block(300);
   feed.Render(block);
-  EXPECT_EQ(feed.QuietSamples(), 300);
+  EXPECT_EQ(feed.QuietSamples(), 200);
   feed.Queue(1000, 0.1);  // waiting to be taken: not quiet any more
   EXPECT_EQ(feed.QuietSamples(), 0);
 }
 
 TEST(ToneFeedTest, MoreSoundsWaitingThanItHoldsIsAnError) {
   ToneFeed feed(kThousandPerTick);
-  for (std::size_t i = 0; i < ToneFeed::kMaxWaiting; ++i) feed.Queue(1000, 0.1);
+  for (std::size_t i = 0; i < ToneFeed::kMaxWaiting; ++i) feed.Queue(1000, 0.001);
+  EXPECT_EQ(feed.Room(), 0u);
   EXPECT_THROW(feed.Queue(1000, 0.1), std::logic_error);
-  feed.TakeQueued();
+  std::vector<float> block(1);
+  feed.Render(block);
+  EXPECT_GT(feed.Room(), 0u);
   EXPECT_NO_THROW(feed.Queue(1000, 0.1));
 }
 
-TEST(ToneFeedTest, ProgramAndRendererThreadsLoseNoSoundAndLeaveNoGap) {
-  // The program's side queues each sound once the one before it has started, as the
-  // desktop host does; an audio thread renders blocks meanwhile. Every tone must come
-  // out whole, at its place on one unbroken timeline.
-  constexpr int kSounds = 400;
+TEST(ToneFeedTest, WithdrawalsWhileTheRendererRunsLoseNoSoundAndDoubleNone) {
+  // The program hands a long text over, withdraws it at moments of its own (as a function
+  // key's action does) and hands the rest over again from the first sound not begun; an
+  // audio thread renders meanwhile. The result must be the text, whole, on one timeline.
+  constexpr int kSounds = 600;
   constexpr double kTicks = 0.1;  // 100 samples
   ToneFeed feed(kThousandPerTick);
   std::atomic<bool> done{false};
-  std::atomic<std::size_t> renderedCount{0};
   std::vector<float> rendered;  // the renderer's until it is joined
   std::thread renderer([&] {
-    std::vector<float> block;
+    std::vector<float> block(37);
     while (!done.load()) {
-      // Like the PulseAudio writer: never past what is queued.
-      const std::int64_t queued = feed.TakeQueued();
-      if (queued == 0) {
-        std::this_thread::yield();
-        continue;
-      }
-      block.resize(static_cast<std::size_t>(std::min<std::int64_t>(queued, 37)));
-      feed.Render(block);
-      rendered.insert(rendered.end(), block.begin(), block.end());
-      renderedCount = rendered.size();
+      const std::size_t count = feed.RenderAvailable(block);
+      if (count == 0) std::this_thread::yield();
+      const auto end = block.begin() + static_cast<std::ptrdiff_t>(count);
+      rendered.insert(rendered.end(), block.begin(), end);
     }
   });
-  ToneFeed::Ticket last{};
-  for (int i = 0; i < kSounds; ++i) {
-    last = feed.Queue(i % 2 == 0 ? 1000 : 0, kTicks);
-    while (!feed.Started(last)) std::this_thread::yield();
+  // Which sound of the text each ticket is.
+  std::vector<std::pair<std::uint64_t, int>> handed;
+  const auto handFrom = [&](int first) {
+    for (int i = first; i < kSounds; ++i) {
+      handed.emplace_back(feed.Queue(i % 2 == 0 ? 1000 : 0, kTicks).number, i);
+    }
+  };
+  handFrom(0);
+  for (int round = 0; round < 40; ++round) {
+    std::this_thread::yield();
+    const std::uint64_t lastKept = feed.Withdraw();
+    int next = kSounds;
+    for (const auto& [number, index] : handed) {
+      if (number == lastKept) next = index + 1;
+    }
+    if (lastKept == 0) next = 0;
+    if (next >= kSounds) break;
+    handFrom(next);
   }
-  // The last sound has started; wait until it has been rendered to its end.
-  while (renderedCount.load() < static_cast<std::size_t>(kSounds * 100)) std::this_thread::yield();
+  while (feed.Busy()) std::this_thread::yield();
   done = true;
   renderer.join();
+  ASSERT_EQ(rendered.size(), static_cast<std::size_t>(kSounds * 100));
   std::int64_t toneSamples = 0;
   for (std::size_t i = 0; i < rendered.size(); ++i) {
     const bool sounding = rendered[i] != 0.0f;
-    const bool inTone = i < static_cast<std::size_t>(kSounds * 100) && (i / 100) % 2 == 0;
+    const bool inTone = (i / 100) % 2 == 0;
     if (sounding && !inTone) FAIL() << "sound at sample " << i;
     toneSamples += sounding;
   }

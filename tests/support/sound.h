@@ -32,6 +32,12 @@ inline std::vector<Sound> Shapes(const std::vector<SoundRequest>& requests) {
   return sounds;
 }
 
+inline std::vector<Sound> Shapes(const std::vector<PlannedSound>& planned) {
+  std::vector<Sound> sounds;
+  for (const auto& sound : planned) sounds.push_back({sound.hz > 0, sound.hz, sound.ticks});
+  return sounds;
+}
+
 // The sender's dit in ticks at a speed, in single precision as the sender works it out.
 constexpr float Dit(int wpm) { return 18.1818f / static_cast<float>(wpm); }
 

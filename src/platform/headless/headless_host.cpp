@@ -57,6 +57,22 @@ void HeadlessHost::StartSound(double ticks, bool isTone, double hz) {
 void HeadlessHost::PlayTone(double hz, double ticks) { StartSound(ticks, true, hz); }
 void HeadlessHost::PlaySilence(double ticks) { StartSound(ticks, false, 0); }
 
+void HeadlessHost::HandOverSounds(std::span<const PlannedSound> sounds, bool continuing) {
+  handOvers_.push_back(HandOver{{sounds.begin(), sounds.end()}, continuing, false});
+  Host::HandOverSounds(sounds, continuing);
+}
+
+void HeadlessHost::WithdrawSounds() {
+  handOvers_.push_back(HandOver{{}, false, true});
+  Host::WithdrawSounds();
+}
+
+std::vector<HeadlessHost::HandOver> HeadlessHost::TakeHandOvers() {
+  std::vector<HandOver> taken;
+  taken.swap(handOvers_);
+  return taken;
+}
+
 ClockReading HeadlessHost::Now() {
   const double absolute = clockOffsetSeconds_ + nowTicks_ / kTicksPerSecond;
   const double days = std::floor(absolute / kSecondsPerDay);

@@ -38,6 +38,9 @@ class HeadlessHost : public Host {
   void KeyCheckedWhileBusy() override;
   void PlayTone(double hz, double ticks) override;
   void PlaySilence(double ticks) override;
+  // Records each hand-over (HandOvers) and plays the sounds as requested.
+  void HandOverSounds(std::span<const PlannedSound> sounds, bool continuing) override;
+  void WithdrawSounds() override;
   ClockReading Now() override;
   std::int64_t FreeTextMemory() override { return freeTextMemory_; }
 
@@ -55,6 +58,13 @@ class HeadlessHost : public Host {
   double NowTicks() const { return nowTicks_; }
   std::vector<SoundRequest> TakeSounds();
   const std::vector<SoundRequest>& Sounds() const { return sounds_; }
+  // Every hand-over of sounds, and each withdrawal as an empty one marked withdrawn.
+  struct HandOver {
+    std::vector<PlannedSound> sounds;
+    bool continuing = false;
+    bool withdrawal = false;
+  };
+  std::vector<HandOver> TakeHandOvers();
   // The printer answers every line with this status; with kOtherError it refuses to
   // send a job as well.
   void SetPrinterStatus(PrinterStatus status) { printerStatus_ = status; }
@@ -77,6 +87,7 @@ class HeadlessHost : public Host {
 
   std::deque<ScheduledKey> keys_;
   std::vector<SoundRequest> sounds_;
+  std::vector<HandOver> handOvers_;
   std::vector<std::string> printJob_;  // lines of the job not yet sent
   std::vector<std::string> printout_;
   int printJobsSent_ = 0;

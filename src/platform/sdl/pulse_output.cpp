@@ -63,22 +63,7 @@ bool PulseOutput::Connect(std::string& error) {
     }
   }
 
-  const int rate = feed_.SampleRate();
-  const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate), 1};
-  stream_ = pa_stream_new(context_, "Morse", &sampleFormat, nullptr);
-  if (stream_ == nullptr) {
-    error = "cannot make a PulseAudio stream";
-    return false;
-  }
-  pa_buffer_attr attr{};
-  attr.maxlength = static_cast<std::uint32_t>(-1);
-  attr.tlength = BytesOf(kBufferSeconds, rate);
-  attr.minreq = BytesOf(kRequestSeconds, rate);
-  // Play as soon as anything has come: at the start of a sound after a silence the
-  // server must not wait for a buffer's worth of it.
-  attr.prebuf = sizeof(float);
-  attr.fragsize = static_cast<std::uint32_t>(-1);
-  if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+  if (!MakeStream()) {
     error = std::string("cannot connect a PulseAudio stream (") + pa_strerror(pa_context_errno(context_)) + ")";
     return false;
   }
@@ -90,8 +75,8 @@ bool PulseOutput::Connect(std::string& error) {
   }
   attr_ = *pa_stream_get_buffer_attr(stream_);
   pa_stream_set_state_callback(stream_, &PulseOutput::OnStreamState, this);
-
   pa_context_set_state_callback(context_, &PulseOutput::OnContextState, this);
+  connected_.store(true, std::memory_order_release);
 
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (wakeFd_ < 0) {
@@ -102,23 +87,118 @@ bool PulseOutput::Connect(std::string& error) {
   return true;
 }
 
+bool PulseOutput::MakeStream() {
+  const int rate = feed_.SampleRate();
+  const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate), 1};
+  stream_ = pa_stream_new(context_, "Morse", &sampleFormat, nullptr);
+  if (stream_ == nullptr) return false;
+  pa_buffer_attr attr{};
+  attr.maxlength = static_cast<std::uint32_t>(-1);
+  attr.tlength = BytesOf(kBufferSeconds, rate);
+  attr.minreq = BytesOf(kRequestSeconds, rate);
+  // Play as soon as anything has come: at the start of a sound after a silence the
+  // server must not wait for a buffer's worth of it.
+  attr.prebuf = sizeof(float);
+  attr.fragsize = static_cast<std::uint32_t>(-1);
+  pa_stream_set_write_callback(stream_, &PulseOutput::OnWrite, this);
+  pa_stream_set_underflow_callback(stream_, &PulseOutput::OnUnderflow, this);
+  return pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                    nullptr) == 0;
+}
+
+void PulseOutput::DropConnection() {
+  if (stream_ != nullptr) {
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
+  }
+  if (context_ != nullptr) {
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+  }
+  timingRequested_ = false;
+  awaitingTiming_ = false;
+}
+
+void PulseOutput::LoseServer() {
+  if (!connected_.load(std::memory_order_relaxed)) return;
+  connected_.store(false, std::memory_order_release);
+  // The sound goes on by the clock, in silence: what was written and not heard is lost.
+  clockAnchor_ns_ = NowNanoseconds();
+  clockAnchorSample_ = feed_.Position();
+  writtenEnd_ = feed_.Position();
+  StoreHeard(writtenEnd_, false);
+  // Not from inside the connection's own callbacks: at the next turn of the loop.
+  TryAgainIn(0);
+  KeepFeeding();
+}
+
+void PulseOutput::TryAgainIn(double seconds) {
+  pa_mainloop_api* api = pa_mainloop_get_api(loop_);
+  timeval when{};
+  pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(seconds * 1e6));
+  if (reconnectTimer_ == nullptr) {
+    reconnectTimer_ = api->time_new(api, &when, &PulseOutput::OnReconnectTimer, this);
+  } else {
+    api->time_restart(reconnectTimer_, &when);
+  }
+}
+
+void PulseOutput::OnReconnectTimer(pa_mainloop_api* api, pa_time_event* event, const timeval*,
+                                   void* self) {
+  auto& output = *static_cast<PulseOutput*>(self);
+  api->time_restart(event, nullptr);
+  output.DropConnection();
+  output.context_ = pa_context_new(api, "Keyfox");
+  if (output.context_ == nullptr) return output.TryAgainIn(kReconnectIntervalSeconds);
+  pa_context_set_state_callback(output.context_, &PulseOutput::OnContextState, self);
+  if (pa_context_connect(output.context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    output.TryAgainIn(kReconnectIntervalSeconds);
+  }
+}
+
+void PulseOutput::Reconnected() {
+  attr_ = *pa_stream_get_buffer_attr(stream_);
+  // A new stream: its frames count from 0, and it starts from dry.
+  streamFrames_ = 0;
+  FollowClock();
+  writtenEnd_ = feed_.Position();
+  StoreHeard(writtenEnd_, false);
+  connected_.store(true, std::memory_order_release);
+  Feed();
+}
+
+void PulseOutput::FollowClock() {
+  const double seconds = static_cast<double>(NowNanoseconds() - clockAnchor_ns_) / 1e9;
+  const auto sample =
+      clockAnchorSample_ + static_cast<std::int64_t>(std::floor(seconds * feed_.SampleRate()));
+  feed_.Skip(sample - feed_.Position());
+  writtenEnd_ = feed_.Position();
+  StoreHeard(writtenEnd_, false);
+}
+
 PulseOutput::~PulseOutput() {
   if (thread_.joinable()) {
     stopping_.store(true, std::memory_order_release);
     Wake();
     thread_.join();
   }
-  if (wakeEvent_ != nullptr) pa_mainloop_get_api(loop_)->io_free(wakeEvent_);
+  // The connection goes first, its callbacks with it: closing it must not start a
+  // reconnection on timers that are about to go.
+  connected_.store(false, std::memory_order_release);
+  DropConnection();
+  if (loop_ == nullptr) return;
+  pa_mainloop_api* api = pa_mainloop_get_api(loop_);
+  if (wakeEvent_ != nullptr) api->io_free(wakeEvent_);
+  if (feedTimer_ != nullptr) api->time_free(feedTimer_);
+  if (reconnectTimer_ != nullptr) api->time_free(reconnectTimer_);
   if (wakeFd_ >= 0) close(wakeFd_);
-  if (stream_ != nullptr) {
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
-  }
-  if (context_ != nullptr) {
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
-  }
-  if (loop_ != nullptr) pa_mainloop_free(loop_);
+  pa_mainloop_free(loop_);
 }
 
 void PulseOutput::Wake() {
@@ -158,54 +238,190 @@ void PulseOutput::Run(std::promise<void>& raised) {
 }
 
 std::int64_t PulseOutput::HeardPosition() const {
-  const double seconds = static_cast<double>(NowNanoseconds() - heardOrigin_ns_.load(std::memory_order_acquire)) / 1e9;
-  return static_cast<std::int64_t>(std::floor(seconds * feed_.SampleRate()));
+  std::int64_t at = 0;
+  std::int64_t sample = 0;
+  std::int64_t limit = 0;
+  bool advancing = false;
+  for (;;) {
+    const std::uint64_t before = heardSequence_.load(std::memory_order_acquire);
+    if (before % 2 == 0) {
+      at = heardAt_ns_.load(std::memory_order_relaxed);
+      sample = heardSample_.load(std::memory_order_relaxed);
+      limit = heardLimit_.load(std::memory_order_relaxed);
+      advancing = heardAdvancing_.load(std::memory_order_relaxed);
+      std::atomic_thread_fence(std::memory_order_acquire);
+      if (heardSequence_.load(std::memory_order_relaxed) == before) break;
+    }
+    std::this_thread::yield();
+  }
+  if (advancing) {
+    const double seconds = static_cast<double>(NowNanoseconds() - at) / 1e9;
+    sample += static_cast<std::int64_t>(std::floor(seconds * feed_.SampleRate()));
+  }
+  return std::min(sample, limit);
 }
 
+void PulseOutput::StoreHeard(std::int64_t sample, bool advancing, std::int64_t limit) {
+  const std::uint64_t sequence = heardSequence_.load(std::memory_order_relaxed);
+  heardSequence_.store(sequence + 1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
+  heardAt_ns_.store(NowNanoseconds(), std::memory_order_relaxed);
+  heardSample_.store(sample, std::memory_order_relaxed);
+  heardLimit_.store(std::min(limit, writtenEnd_), std::memory_order_relaxed);
+  heardAdvancing_.store(advancing, std::memory_order_relaxed);
+  heardSequence_.store(sequence + 2, std::memory_order_release);
+}
+
+void PulseOutput::PublishHeard() {
+  if (awaitingTiming_ || stream_ == nullptr) return;
+  const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+  if (timing == nullptr) return;
+  // The server read its read index a transport time ago, and what it has read still
+  // waits in its sink for the sink's latency.
+  const int rate = feed_.SampleRate();
+  const auto frames = [rate](pa_usec_t usec) {
+    return static_cast<std::int64_t>(static_cast<double>(usec) * rate / 1e6);
+  };
+  std::int64_t streamFrame = timing->read_index / static_cast<std::int64_t>(sizeof(float)) -
+                             frames(timing->sink_usec);
+  const bool playing = timing->playing != 0;
+  if (playing) streamFrame += frames(timing->transport_usec);
+  // A stream that ran dry is no longer played, yet its sink still plays out what it took
+  // of it: the clock runs on up to the end of what was written.
+  const bool drained = timing->read_index >= timing->write_index;
+  // Not past what the server had then: what is written after a report that it ran dry
+  // counts once a later report says it plays.
+  const std::int64_t serverEnd =
+      timing->write_index / static_cast<std::int64_t>(sizeof(float)) - timelineOffset_;
+  StoreHeard(streamFrame - timelineOffset_, playing || drained, playing ? writtenEnd_ : serverEnd);
+}
+
+void PulseOutput::RequestTiming() {
+  if (timingRequested_ || stream_ == nullptr) return;
+  pa_operation* operation =
+      pa_stream_update_timing_info(stream_, &PulseOutput::OnTimingUpdated, this);
+  if (operation != nullptr) {
+    pa_operation_unref(operation);
+    timingRequested_ = true;
+  }
+}
+
+bool PulseOutput::RanDry() const { return HeardPosition() >= writtenEnd_; }
+
 void PulseOutput::Feed() {
-  const std::int64_t queued = feed_.TakeQueued();
-  if (queued == 0) return;
-  if (HeardPosition() >= writtenEnd_) {
-    // The stream ran dry (or is about to): the sound starts it again after a little
-    // silence, and the timeline is heard from then on.
+  if (!connected_.load(std::memory_order_relaxed)) {
+    FollowClock();
+    if (feed_.Busy()) KeepFeeding();
+    return;
+  }
+  if (!feed_.Busy()) return;
+  const std::int64_t heard = HeardPosition();
+  // The server says so as soon as the stream has run out, while its sink still plays
+  // the end; a sound then has to start the stream again, at once.
+  const bool dry = ranDry_ || heard >= writtenEnd_;
+  if (dry) {
+    ranDry_ = false;
+    // The sound starts the stream again after a little silence. Until the server
+    // reports the stream playing, nothing of it counts as heard.
     const auto preroll = static_cast<std::int64_t>(kPrerollSeconds * feed_.SampleRate());
-    if (!WriteSilence(preroll)) return Fail();
-    const std::int64_t first = feed_.Position();
-    heardOrigin_ns_.store(NowNanoseconds() + static_cast<std::int64_t>(1e9 * (preroll - first) / feed_.SampleRate()),
-                          std::memory_order_release);
-    if (!WriteQueued(queued)) return Fail();
+    if (!WriteSilence(preroll)) return LoseServer();
+    timelineOffset_ = streamFrames_ - feed_.Position();
+    awaitingTiming_ = true;
+    StoreHeard(feed_.Position() - 1, false);
+  }
+  // Keep kAheadSeconds written beyond what is heard, and at least what the server asks for.
+  const auto ahead = static_cast<std::int64_t>(kAheadSeconds * feed_.SampleRate());
+  const std::int64_t wanted = (dry ? feed_.Position() : heard) + ahead - feed_.Position();
+  const auto asked = static_cast<std::int64_t>(pa_stream_writable_size(stream_) / sizeof(float));
+  if (!WriteAvailable(std::max(wanted, asked))) return LoseServer();
+  if (dry) {
     // Start even where the server was told to wait for more first (PULSE_LATENCY_MSEC).
     if (pa_operation* operation = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(operation);
-  } else if (!WriteQueued(queued)) {
-    return Fail();
   }
-  writtenEnd_ = feed_.Position();
+  RequestTiming();
+  KeepFeeding();
+}
+
+void PulseOutput::KeepFeeding() {
+  pa_mainloop_api* api = pa_mainloop_get_api(loop_);
+  timeval when{};
+  pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(kFeedIntervalSeconds * 1e6));
+  if (feedTimer_ == nullptr) {
+    feedTimer_ = api->time_new(api, &when, &PulseOutput::OnFeedTimer, this);
+  } else {
+    api->time_restart(feedTimer_, &when);
+  }
+}
+
+void PulseOutput::OnFeedTimer(pa_mainloop_api* api, pa_time_event* event, const timeval*,
+                              void* self) {
+  auto& output = *static_cast<PulseOutput*>(self);
+  // Idle once everything written is heard: the timer rests until the next sound.
+  api->time_restart(event, nullptr);
+  if (output.feed_.Busy() || !output.connected_.load(std::memory_order_relaxed)) {
+    return output.Feed();
+  }
+  if (output.HeardPosition() < output.writtenEnd_) {
+    output.RequestTiming();
+    output.KeepFeeding();
+  }
 }
 
 bool PulseOutput::WriteSilence(std::int64_t frames) {
   void* data = nullptr;
   size_t bytes = static_cast<size_t>(frames) * sizeof(float);
   if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr) return false;
+  bytes = std::min(bytes, static_cast<size_t>(frames) * sizeof(float));
   std::fill_n(static_cast<float*>(data), bytes / sizeof(float), 0.0f);
-  return pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0;
+  if (pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) != 0) return false;
+  streamFrames_ += static_cast<std::int64_t>(bytes / sizeof(float));
+  return true;
 }
 
-bool PulseOutput::WriteQueued(std::int64_t frames) {
+bool PulseOutput::WriteAvailable(std::int64_t frames) {
   while (frames > 0) {
     void* data = nullptr;
     size_t bytes = static_cast<size_t>(frames) * sizeof(float);
     if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr) return false;
-    const auto count = std::min(bytes / sizeof(float), static_cast<size_t>(frames));
-    feed_.Render(std::span<float>(static_cast<float*>(data), count));
+    const auto room = std::min(bytes / sizeof(float), static_cast<size_t>(frames));
+    const std::span<float> buffer(static_cast<float*>(data), room);
+    const std::size_t count = feed_.RenderAvailable(buffer);
+    if (count == 0) {
+      pa_stream_cancel_write(stream_);
+      break;
+    }
     if (pa_stream_write(stream_, data, count * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0) return false;
+    streamFrames_ += static_cast<std::int64_t>(count);
+    writtenEnd_ = feed_.Position();
     frames -= static_cast<std::int64_t>(count);
   }
   return true;
 }
 
-void PulseOutput::Fail() {
-  failed_.store(true, std::memory_order_release);
-  pa_mainloop_quit(loop_, 1);
+void PulseOutput::OnUnderflow(pa_stream*, void* self) {
+  static_cast<PulseOutput*>(self)->ranDry_ = true;
+}
+
+void PulseOutput::OnWrite(pa_stream*, size_t, void* self) {
+  auto& output = *static_cast<PulseOutput*>(self);
+  output.Feed();
+  // The server asks for more as it plays: the clock is refreshed as often.
+  if (output.HeardPosition() < output.writtenEnd_) output.RequestTiming();
+}
+
+void PulseOutput::OnTimingUpdated(pa_stream*, int success, void* self) {
+  auto& output = *static_cast<PulseOutput*>(self);
+  output.timingRequested_ = false;
+  if (!success || output.stream_ == nullptr) return;
+  const pa_timing_info* timing = pa_stream_get_timing_info(output.stream_);
+  if (timing == nullptr) return;
+  // After a start from dry the report counts once the server plays the stream; until
+  // then it is asked again.
+  if (output.awaitingTiming_ && timing->playing == 0 && timing->read_index < timing->write_index) {
+    return output.RequestTiming();
+  }
+  output.awaitingTiming_ = false;
+  output.PublishHeard();
 }
 
 void PulseOutput::OnWake(pa_mainloop_api* api, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
@@ -220,11 +436,29 @@ void PulseOutput::OnWake(pa_mainloop_api* api, pa_io_event*, int fd, pa_io_event
 }
 
 void PulseOutput::OnStreamState(pa_stream* stream, void* self) {
-  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) static_cast<PulseOutput*>(self)->Fail();
+  auto& output = *static_cast<PulseOutput*>(self);
+  const pa_stream_state_t state = pa_stream_get_state(stream);
+  if (state == PA_STREAM_READY && !output.connected_.load(std::memory_order_relaxed)) {
+    return output.Reconnected();
+  }
+  if (PA_STREAM_IS_GOOD(state)) return;
+  if (output.connected_.load(std::memory_order_relaxed)) return output.LoseServer();
+  output.TryAgainIn(kReconnectIntervalSeconds);
 }
 
 void PulseOutput::OnContextState(pa_context* context, void* self) {
-  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) static_cast<PulseOutput*>(self)->Fail();
+  auto& output = *static_cast<PulseOutput*>(self);
+  const pa_context_state_t state = pa_context_get_state(context);
+  if (state == PA_CONTEXT_READY && !output.connected_.load(std::memory_order_relaxed) &&
+      output.stream_ == nullptr) {
+    // Back: a stream of our own again.
+    if (!output.MakeStream()) return output.TryAgainIn(kReconnectIntervalSeconds);
+    pa_stream_set_state_callback(output.stream_, &PulseOutput::OnStreamState, self);
+    return;
+  }
+  if (PA_CONTEXT_IS_GOOD(state)) return;
+  if (output.connected_.load(std::memory_order_relaxed)) return output.LoseServer();
+  output.TryAgainIn(kReconnectIntervalSeconds);
 }
 
 }  // namespace keyfox

@@ -2,16 +2,14 @@
 // Sound through a PulseAudio server (or PipeWire's, which speaks its protocol): one
 // playback stream fed by a thread of its own from the tone feed.
 //
-// Each sound goes to the server whole as soon as the program queues it, so the server
-// always holds everything up to the end of the last sound queued: at least the rest of
-// the sound playing and the whole next one. While the server's own main thread, which
-// takes the data in, is held up by other busy programs, its playing thread still has
-// that much to play. Between sendings the stream runs dry and the server stops playing
-// it: a sound queued later plays as soon as it arrives, with no buffer of silence in
-// front of it, and while nothing sounds neither side does any work.
+// The feeding thread keeps the server's buffer filled from the sounds handed over, a
+// buffer's length ahead of what is heard, so the sound goes on however long the program's
+// thread is held up; what has not been rendered yet can still be withdrawn. When the last
+// sound is written the stream runs dry and the server stops playing it: a sound handed
+// over later plays as soon as it arrives, and while nothing sounds neither side works.
 //
-// The program counts a sound as started a little before it is heard (kLeadSeconds; see
-// SdlAudio), so the server holds that much more than the sound playing.
+// What the user hears comes from the server: the position it reports as played, taking in
+// its sink's latency, which the program follows (HeardPosition).
 
 #include <pulse/pulseaudio.h>
 
@@ -28,14 +26,25 @@ namespace keyfox {
 
 class PulseOutput {
  public:
-  // The buffer asked of the server, which splits it between the stream and its sink; as
-  // every sound is written whole it only sets how often the server's threads wake.
+  // The buffer asked of the server, which splits it between the stream and its sink: how
+  // far ahead of the ear sound is rendered, and so how long the feeding thread or the
+  // server's main thread may be held up without a hole.
   static constexpr double kBufferSeconds = 0.100;
   static constexpr double kRequestSeconds = 0.010;
+  // How far ahead of what is heard the feeding thread keeps the server supplied, looking
+  // every kFeedIntervalSeconds: the longest the server's main thread may be held up
+  // without a hole. It is also how much of a text still sounds after the program has
+  // withdrawn the rest (a function key's action), as that much is rendered already.
+  static constexpr double kAheadSeconds = 0.200;
+  static constexpr double kFeedIntervalSeconds = 0.010;
+  // When the server has gone away, how often a connection is tried again.
+  static constexpr double kReconnectIntervalSeconds = 0.100;
   // Silence written in front of a sound that follows a silence in which the stream ran
   // dry. The server then rewrites what its sink had already mixed ahead, and a listener
   // to the sink's monitor may have taken some of that already: this is what it loses.
-  static constexpr double kPrerollSeconds = 0.010;
+  // Measured at the monitor on a loaded machine, one sample here lost up to 2 ms of the
+  // first tone; 10 ms (the old figure) lost nothing but was 10 of the 11 ms from key to tone.
+  static constexpr double kPrerollSeconds = 0.003;
 
   // Connects to the server libpulse finds (PULSE_SERVER, the desktop session's) without
   // starting one; null, with the reason in `error`, when there is none or it fails.
@@ -46,11 +55,13 @@ class PulseOutput {
 
   // Tells the feeding thread that a sound was queued.
   void Wake();
-  // The sample of the timeline being heard now, as far as the server has been keeping
-  // pace since the stream last started from dry.
+  // The sample of the timeline being heard now, by the server's last report of the
+  // stream's playing position (with its sink's latency), carried on by the clock while
+  // the stream plays, and never past what was written.
   std::int64_t HeardPosition() const;
-  // The connection failed after opening (server gone); the feed is then no longer rendered.
-  bool Failed() const { return failed_.load(std::memory_order_acquire); }
+  // Whether the server is there. While it is not, the sounds go by in silence, timed
+  // by the clock, and a new connection is tried every kReconnectIntervalSeconds.
+  bool Connected() const { return connected_.load(std::memory_order_acquire); }
   std::string Describe() const;
 
  private:
@@ -60,9 +71,35 @@ class PulseOutput {
   void Run(std::promise<void>& raised);
   void RaisePriority();
   void Feed();
+  // Whether everything written has been played (the server stopped the stream).
+  bool RanDry() const;
   bool WriteSilence(std::int64_t frames);
-  bool WriteQueued(std::int64_t frames);
-  void Fail();
+  // Renders up to `frames` of what is handed over into the stream.
+  bool WriteAvailable(std::int64_t frames);
+  // Takes the server's report of the playing position into the heard clock.
+  void PublishHeard();
+  // The clock runs on from `sample` (when advancing) up to `limit` at most, and never
+  // past what was written.
+  void StoreHeard(std::int64_t sample, bool advancing, std::int64_t limit = INT64_MAX);
+  // Asks the server for a fresh report (one request at a time).
+  void RequestTiming();
+  bool MakeStream();
+  void DropConnection();
+  // The server went away: keep time by the clock and try to connect again.
+  void LoseServer();
+  void TryAgainIn(double seconds);
+  void Reconnected();
+  // Without a server: moves the timeline on by the clock.
+  void FollowClock();
+  static void OnReconnectTimer(pa_mainloop_api* api, pa_time_event* event, const timeval* when,
+                               void* self);
+  // Runs Feed again after kFeedIntervalSeconds.
+  void KeepFeeding();
+  static void OnFeedTimer(pa_mainloop_api* api, pa_time_event* event, const timeval* when,
+                          void* self);
+  static void OnWrite(pa_stream* stream, size_t bytes, void* self);
+  static void OnUnderflow(pa_stream* stream, void* self);
+  static void OnTimingUpdated(pa_stream* stream, int success, void* self);
   static void OnWake(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t flags, void* self);
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnContextState(pa_context* context, void* self);
@@ -72,15 +109,31 @@ class PulseOutput {
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
   pa_io_event* wakeEvent_ = nullptr;
+  pa_time_event* feedTimer_ = nullptr;
   int wakeFd_ = -1;
   const char* priority_ = "at normal priority";  // how the feeding thread was raised
   pa_buffer_attr attr_{};                          // as the server set it
-  // Timeline sample 0 is heard at this moment (nanoseconds of SDL's performance
-  // counter): set each time the stream starts from dry.
-  std::atomic<std::int64_t> heardOrigin_ns_{0};
-  std::int64_t writtenEnd_ = 0;  // the feeding thread's: the timeline sample after the last written
+  // The feeding thread's: frames written to the stream since it was made, and the
+  // stream frame of timeline sample 0 since the stream last started from dry.
+  std::int64_t streamFrames_ = 0;
+  std::int64_t timelineOffset_ = 0;
+  std::int64_t writtenEnd_ = 0;  // the timeline sample after the last written
+  bool timingRequested_ = false;
+  bool ranDry_ = false;  // the server said the stream ran out
+  bool awaitingTiming_ = false;  // started from dry; the server has not yet said it plays
+  // The heard clock as the feeding thread last took it from the server, read by the
+  // program's thread: written under a sequence count (odd while being written) that the
+  // reader checks, so neither side ever waits for the other.
+  std::atomic<std::uint64_t> heardSequence_{0};
+  std::atomic<std::int64_t> heardAt_ns_{0};        // when it was taken
+  std::atomic<std::int64_t> heardSample_{0};       // the timeline sample heard then
+  std::atomic<std::int64_t> heardLimit_{0};        // the end of what was written then
+  std::atomic<bool> heardAdvancing_{false};        // whether the server was playing
   std::atomic<bool> stopping_{false};
-  std::atomic<bool> failed_{false};
+  std::atomic<bool> connected_{false};
+  pa_time_event* reconnectTimer_ = nullptr;
+  std::int64_t clockAnchor_ns_ = 0;    // without a server: the timeline follows the clock
+  std::int64_t clockAnchorSample_ = 0;  // from this sample at this moment
   std::thread thread_;
 };
 

@@ -97,49 +97,49 @@ void SdlAudio::FollowClock() {
   const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - clockOrigin_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
   const auto sample = static_cast<std::int64_t>(std::floor(seconds * SampleRate()));
-  feed_->TakeQueued();
   feed_->Skip(sample - feed_->Position());
 }
 
 void SdlAudio::CheckOutput() {
-  if (pulse_ != nullptr && pulse_->Failed()) KeepTimeByClock("the PulseAudio server went away");
   if (Resting() && !OpenSdlDevice()) KeepTimeByClock(SDL_GetError());  // the device went away during the rest
 }
 
-ToneFeed::Ticket SdlAudio::Queue(double hz, double ticks) {
+ToneFeed::Ticket SdlAudio::Queue(double hz, double ticks) { return feed_->Queue(hz, ticks); }
+
+void SdlAudio::Flush() {
   CheckOutput();
-  const ToneFeed::Ticket ticket = feed_->Queue(hz, ticks);
   if (pulse_ != nullptr) pulse_->Wake();
   if (byClock_) FollowClock();
-  return ticket;
 }
 
-bool SdlAudio::Started(ToneFeed::Ticket sound) {
+std::int64_t SdlAudio::HeardPosition() const {
+  return pulse_ != nullptr ? pulse_->HeardPosition() : feed_->Position();
+}
+
+bool SdlAudio::Heard(ToneFeed::Ticket sound) {
   CheckOutput();
   if (byClock_) FollowClock();
-  return feed_->Started(sound) && SamplesBeforeHeardSoon(sound) == 0;
+  if (pulse_ == nullptr) return feed_->Started(sound);
+  return feed_->Placed(sound) && HeardPosition() >= feed_->FirstSample(sound);
 }
 
-double SdlAudio::SecondsBeforeStart(ToneFeed::Ticket sound) {
+double SdlAudio::SecondsBeforeHeard(ToneFeed::Ticket sound) {
   if (byClock_) FollowClock();
-  const std::int64_t samples = feed_->Started(sound) ? SamplesBeforeHeardSoon(sound) : feed_->SamplesBeforeStart(sound);
+  const std::int64_t first = feed_->Placed(sound) ? feed_->FirstSample(sound) : feed_->QueuedEnd();
+  const std::int64_t samples = std::max<std::int64_t>(0, first - HeardPosition());
   return static_cast<double>(samples) / SampleRate();
 }
 
-std::int64_t SdlAudio::SamplesBeforeHeardSoon(ToneFeed::Ticket sound) const {
-  if (pulse_ == nullptr) return 0;
-  const auto lead = static_cast<std::int64_t>(kLeadSeconds * SampleRate());
-  return std::max<std::int64_t>(0, feed_->FirstSample(sound) - lead - pulse_->HeardPosition());
+double SdlAudio::SecondsSinceHeard(ToneFeed::Ticket sound) const {
+  const std::int64_t samples =
+      std::max<std::int64_t>(0, HeardPosition() - feed_->FirstSample(sound));
+  return static_cast<double>(samples) / SampleRate();
 }
 
 void SDLCALL SdlAudio::Callback(void* self, Uint8* stream, int bytes) {
   auto& audio = *static_cast<SdlAudio*>(self);
   // Mono is asked for and not allowed to change, so one float is one frame.
-  audio.feed_->TakeQueued();
-  const std::uint64_t startedBefore = audio.feed_->StartedCount();
   audio.feed_->Render(std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
-  if (audio.feed_->StartedCount() != startedBefore)
-    audio.startCounter_.store(SDL_GetPerformanceCounter(), std::memory_order_release);
 }
 
 }  // namespace keyfox

@@ -28,13 +28,6 @@ class SdlAudio {
   // closed, and opened again by the next request. (A PulseAudio stream costs nothing
   // while it has nothing to play, and stays.)
   static constexpr double kRestAfterSeconds = 5;
-  // Through PulseAudio a sound counts as started this long before it is heard: the
-  // program runs this far ahead of the ear, and the server holds this much more than the
-  // sound playing, against the program's thread or the server being held up. With 50 ms
-  // the program's thread, held up by busy programs and a busy X server, still came too
-  // late about twice a minute; with 100 ms a third as often. (An SDL device renders a
-  // sound just before it plays it, and counts it as started when it is rendered.)
-  static constexpr double kLeadSeconds = 0.100;
   // Set to "sdl" to play through SDL's device even where a PulseAudio server runs.
   static constexpr const char* kOutputVariable = "KEYFOX_AUDIO";
 
@@ -51,17 +44,29 @@ class SdlAudio {
   // A line naming the output and the sample format it plays.
   std::string Describe() const;
 
-  // Queues a tone (hz > 0) or a silence after the sound queued before it.
+  // Hands over a tone (hz > 0) or a silence to follow the sounds handed over before it;
+  // Flush then tells the renderer. At most Room() at a time.
   ToneFeed::Ticket Queue(double hz, double ticks);
-  // Whether the sound has started (see kLeadSeconds).
-  bool Started(ToneFeed::Ticket sound);
-  // About how long until it starts (0 when it may be any moment).
-  double SecondsBeforeStart(ToneFeed::Ticket sound);
+  std::size_t Room() const { return feed_->Room(); }
+  void Flush();
+  // Withdraws the sounds the renderer has not begun; the number of the last that stays.
+  std::uint64_t Withdraw() { return feed_->Withdraw(); }
+  // Whether the sound is heard to begin: through PulseAudio, by the position the server
+  // reports as played; through an SDL device, once its first sample is rendered (just
+  // before the device plays it); without an output, by the clock.
+  bool Heard(ToneFeed::Ticket sound);
+  // About how long until it is heard to begin (0 when it may be any moment).
+  double SecondsBeforeHeard(ToneFeed::Ticket sound);
+  // Of a sound heard to begin: how long ago that was.
+  double SecondsSinceHeard(ToneFeed::Ticket sound) const;
+  // Whether Heard reports what the sound server says is played (PulseAudio), rather than
+  // what was rendered or the clock.
+  bool HearsThroughServer() const { return pulse_ != nullptr; }
+  // Whether sound goes out right now: not kept by the clock for want of an output, nor
+  // waiting for a PulseAudio server that went away to come back.
+  bool Sounding() const { return !byClock_ && (pulse_ == nullptr || pulse_->Connected()); }
 
-  // For measuring how soon a request is heard through an SDL device:
-  // SDL_GetPerformanceCounter() in the callback that rendered the first sample of the
-  // sound that started last, and the device's frames per callback.
-  std::uint64_t StartCounter() const { return startCounter_.load(std::memory_order_acquire); }
+  // SDL's frames per callback (through an SDL device).
   int BufferFrames() const { return spec_.samples; }
 
   // Closes an SDL device when it has played nothing but silence for kRestAfterSeconds.
@@ -77,8 +82,8 @@ class SdlAudio {
   // From now on time is kept by the clock, continuing the timeline where it is.
   void KeepTimeByClock(const char* why);
   void CheckOutput();
-  // Of a sound rendered: how far it still is from being heard within kLeadSeconds.
-  std::int64_t SamplesBeforeHeardSoon(ToneFeed::Ticket sound) const;
+  // The timeline sample being heard now.
+  std::int64_t HeardPosition() const;
 
   std::unique_ptr<ToneFeed> feed_;
   std::unique_ptr<PulseOutput> pulse_;
@@ -88,7 +93,6 @@ class SdlAudio {
   SDL_AudioSpec spec_{};
   bool byClock_ = false;
   std::uint64_t clockOrigin_ = 0;
-  std::atomic<std::uint64_t> startCounter_{0};
 };
 
 }  // namespace keyfox

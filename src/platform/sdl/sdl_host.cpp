@@ -176,6 +176,7 @@ void SdlHost::WaitUntil(double seconds) {
 }
 
 void SdlHost::PresentIfDue() {
+  presenter_.ShowSoundMissing(!audio_.Sounding());
   const double now = Seconds();
   presenter_.Present(now);
   lastPresent_ = now;
@@ -205,22 +206,69 @@ void SdlHost::Idle() {
 
 void SdlHost::Play(double hz, double ticks) {
   if (StopForClose()) return;
+  // A request of its own: sounds handed over and begun play out before it; nothing else
+  // of theirs is waited for any more.
+  handed_.clear();
   const ToneFeed::Ticket sound = audio_.Queue(hz, ticks);
+  audio_.Flush();
+  AwaitHeard(sound);
+}
+
+void SdlHost::HandOverSounds(std::span<const PlannedSound> sounds, bool continuing) {
+  // Sounds begun before a withdrawal are still here, at the front: they are the first
+  // ones of the rest handed over again.
+  const std::size_t begun = continuing ? std::min(handed_.size(), sounds.size()) : 0;
+  if (!continuing) handed_.clear();
+  for (const PlannedSound& sound : sounds.subspan(begun)) handed_.push_back({sound, {}});
+  FeedHandedSounds();
+}
+
+void SdlHost::FeedHandedSounds() {
+  bool fed = false;
+  for (HandedSound& handed : handed_) {
+    if (handed.ticket.number != 0) continue;
+    if (audio_.Room() == 0) break;
+    handed.ticket = audio_.Queue(handed.sound.hz, handed.sound.ticks);
+    fed = true;
+  }
+  if (fed) audio_.Flush();
+}
+
+void SdlHost::PlayHandedSound() {
+  if (handed_.empty()) throw std::logic_error("no sound handed over to play");
+  if (StopForClose()) return;
+  if (handed_.front().ticket.number == 0) FeedHandedSounds();
+  const ToneFeed::Ticket sound = handed_.front().ticket;
+  handed_.pop_front();
+  FeedHandedSounds();
+  AwaitHeard(sound);
+}
+
+void SdlHost::WithdrawSounds() {
+  const std::uint64_t lastKept = audio_.Withdraw();
+  std::erase_if(handed_, [lastKept](const HandedSound& handed) {
+    return handed.ticket.number == 0 || handed.ticket.number > lastKept;
+  });
+}
+
+void SdlHost::AwaitHeard(ToneFeed::Ticket sound) {
   // What the program drew before this request shows at once, also when the program is
-  // late and the sound has started already: the logo's colours change right after a sound
-  // starts and belong to it.
+  // late and the sound is heard already: the logo's colours change right after a sound
+  // begins and belong to it.
   PresentIfDue();
-  // The call returns when the sound has started (SdlAudio::Started); until then the
-  // window stays alive and shows what the program drew. The audio thread does not wake
-  // this wait (waking it would take locks the program's thread may hold): it ends when
-  // the sound should have started, or a millisecond on, and looks again.
-  while (!audio_.Started(sound)) {
+  // The audio thread does not wake this wait (waking it would take locks the program's
+  // thread may hold): it ends when the sound should be heard, or a millisecond on, and
+  // looks again.
+  while (!audio_.Heard(sound)) {
     PresentIfDue();
     const double now = Seconds();
-    const double start = now + std::max(kShortestSoundWait, audio_.SecondsBeforeStart(sound));
+    const double start = now + std::max(kShortestSoundWait, audio_.SecondsBeforeHeard(sound));
     WaitUntil(std::min(start, presenter_.NextChangeAfter(now)));
     if (StopForClose()) return;
   }
+  const auto since = static_cast<std::uint64_t>(audio_.SecondsSinceHeard(sound) *
+                                                static_cast<double>(SDL_GetPerformanceFrequency()));
+  lastHeardCounter_ = SDL_GetPerformanceCounter() - since;
 }
 
 PrinterStatus SdlHost::WhileWindowAnswers(

@@ -60,16 +60,22 @@ class SdlHost final : public Host {
   void Idle() override;
   void PlayTone(double hz, double ticks) override { Play(hz, ticks); }
   void PlaySilence(double ticks) override { Play(0, ticks); }
+  // The sounds go to the audio thread at once (as many as it takes; the rest as it
+  // makes room), and each request waits until its sound is heard to begin.
+  void HandOverSounds(std::span<const PlannedSound> sounds, bool continuing) override;
+  void PlayHandedSound() override;
+  void WithdrawSounds() override;
   ClockReading Now() override { return LocalClockReading(std::chrono::system_clock::now()); }
   // A fixed budget: the desktop has memory to spare, and a fixed figure keeps the file
   // viewer's behaviour the same on every machine.
   std::int64_t FreeTextMemory() override { return kTextMemoryBudgetBytes; }
 
-  // For measurements: the window, the audio output, and the performance counter in the
-  // audio callback that rendered the first sample of the sound that started last.
+  // For measurements: the window, the audio output, and SDL's performance counter at
+  // the moment the last sound requested was heard to begin (by the audio output's heard
+  // clock; see SdlAudio::Heard).
   const Presenter& Window() const { return presenter_; }
   const SdlAudio& Audio() const { return audio_; }
-  std::uint64_t SoundStartCounter() const { return audio_.StartCounter(); }
+  std::uint64_t LastSoundHeardCounter() const { return lastHeardCounter_; }
 
  private:
   PrinterStatus PrintLine(std::string_view line) override;
@@ -83,6 +89,10 @@ class SdlHost final : public Host {
   };
 
   void Play(double hz, double ticks);
+  // Hands the sounds not yet with the audio thread over to it, in order, while it has room.
+  void FeedHandedSounds();
+  // Returns when the sound is heard to begin, keeping the window alive meanwhile.
+  void AwaitHeard(ToneFeed::Ticket sound);
   // Fetches the events that are waiting and handles them.
   void PollEvents();
   void HandleEvent(const SDL_Event& event);
@@ -105,7 +115,15 @@ class SdlHost final : public Host {
   SdlAudio audio_;
   CupsPrinter printer_;
   std::deque<Key> keys_;
+  // Sounds handed over and not yet requested, oldest first; a ticket of 0 when the
+  // audio thread has not been given the sound yet.
+  struct HandedSound {
+    PlannedSound sound;
+    ToneFeed::Ticket ticket;
+  };
+  std::deque<HandedSound> handed_;
   bool closed_ = false;
+  std::uint64_t lastHeardCounter_ = 0;
   double lastPresent_ = -1;
   double lastEventFetch_ = -1;
 };

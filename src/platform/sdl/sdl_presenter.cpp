@@ -14,6 +14,9 @@
 namespace keyfox {
 namespace {
 
+constexpr const char* kTitle = "Keyfox";
+constexpr const char* kTitleWithoutSound = "Keyfox - no sound";
+
 constexpr int kDefaultWindowWidth = 960;
 constexpr int kDefaultWindowHeight = 720;
 constexpr double kNever = 1e300;
@@ -330,7 +333,7 @@ Presenter::Presenter(const std::optional<WindowPlace>& place, ScalingFilter filt
   windowed_ = place.value_or(WindowPlace{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          kDefaultWindowWidth, kDefaultWindowHeight, false});
   const Uint32 fullScreen = windowed_.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  window_ = SDL_CreateWindow("Keyfox", windowed_.x, windowed_.y, windowed_.width, windowed_.height,
+  window_ = SDL_CreateWindow(kTitle, windowed_.x, windowed_.y, windowed_.width, windowed_.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullScreen);
   if (window_ == nullptr) Fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, kGraphicsWidth / 2, kGraphicsWidth * 3 / 8);
@@ -339,6 +342,12 @@ Presenter::Presenter(const std::optional<WindowPlace>& place, ScalingFilter filt
   // The surface counts real pixels, also on HiDPI screens, and updating it never waits for
   // the display's vertical sync, which would hold up the program that keeps the sound going.
   if (Surface() == nullptr) Fail("cannot draw in the window");
+}
+
+void Presenter::ShowSoundMissing(bool missing) {
+  if (missing == soundMissing_) return;
+  soundMissing_ = missing;
+  SDL_SetWindowTitle(window_, missing ? kTitleWithoutSound : kTitle);
 }
 
 Presenter::~Presenter() {

@@ -143,6 +143,9 @@ class Presenter {
   // Where the window is now: its place out of full screen, and whether it is full screen.
   WindowPlace Place() const;
   SDL_Window* Window() const { return window_; }
+  // The window's title tells whether the Morse can be heard: "Keyfox", or "Keyfox - no
+  // sound" while there is no sound output (the screen itself stays as the program drew it).
+  void ShowSoundMissing(bool missing);
 
  private:
   // What a frame depends on besides the screen's content: the blink phases that show.
@@ -161,6 +164,7 @@ class Presenter {
   SDL_Window* window_ = nullptr;
   ScalingFilter filter_;
   WindowPlace windowed_;  // the window's place when last seen out of full screen
+  bool soundMissing_ = false;
 
   // Frames of the current screen content, one per blink phase, made when first needed.
   std::array<std::vector<std::uint32_t>, 4> frames_;

@@ -21,13 +21,15 @@ class RunningAction {
 
 }  // namespace
 
-void StepPoint(Keyfox& k) {
+bool StepPoint(Keyfox& k) {
   while (const auto key = k.host.TakeKey()) {
     const auto functionKey = FunctionKeyOf(*key);
     if (functionKey && k.traps.Press(*functionKey)) continue;
     k.keyboard.push_back(*key);
   }
-  while (const auto key = k.traps.TakeRunnable()) RunKeyAction(k, *key);
+  bool acted = false;
+  while (const auto key = k.traps.TakeRunnable()) acted = RunKeyAction(k, *key) || acted;
+  return acted;
 }
 
 std::optional<Key> PollKey(Keyfox& k) {
@@ -90,11 +92,15 @@ void GetKey(Keyfox& k) {
 
 void FunctionKeysOff(Keyfox& k) { k.traps.AllOff(); }
 
-void RunKeyAction(Keyfox& k, FunctionKey key) {
+bool RunKeyAction(Keyfox& k, FunctionKey key) {
   const KeyActionFn action = KeyAction(k, key);
-  if (action == nullptr) return;
+  if (action == nullptr) return false;
+  // The sounds handed over for later steps must not play on under the action's screen;
+  // an action that returns hands the rest over again, one that leaves drops them.
+  k.host.WithdrawSounds();
   RunningAction running(k.traps, key);
   action(k);
+  return true;
 }
 
 }  // namespace keyfox

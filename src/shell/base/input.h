@@ -12,8 +12,9 @@ namespace keyfox {
 
 struct Keyfox;
 
-// Collects key events from the host and runs the actions of trapped function keys.
-void StepPoint(Keyfox& k);
+// Collects key events from the host and runs the actions of trapped function keys;
+// true when an action ran (and returned).
+bool StepPoint(Keyfox& k);
 
 // One poll of the keyboard, the function keys served first: the next ordinary key, or
 // nothing.
@@ -38,7 +39,8 @@ void GetKey(Keyfox& k);
 // Trapping off for F1 to F12; their presses then reach the readers as extended codes.
 void FunctionKeysOff(Keyfox& k);
 
-// Runs a function key's action with that key held until it returns or leaves.
-void RunKeyAction(Keyfox& k, FunctionKey key);
+// Runs a function key's action with that key held until it returns or leaves, after
+// withdrawing the sounds handed over and not begun; false when the key has no action.
+bool RunKeyAction(Keyfox& k, FunctionKey key);
 
 }  // namespace keyfox

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""The desktop program's sound when its PulseAudio server goes away and comes back
+(standard library only).
+
+  server_restart.py KEYFOX [--restarts N] [--keep DIR]
+
+Starts a private PulseAudio daemon and Xvfb (as pulse_sound.py does) and the real keyfox,
+whose title screen spells its logo in Morse from the start. Then, N times: kills the
+daemon with SIGKILL, checks that the window's title says "Keyfox - no sound" while it is
+gone, starts a new daemon on the same socket and measures the time from the new daemon's
+start to the next tone heard in its sink's monitor, and that the title is "Keyfox" again.
+Fails when a tone takes more than 2 s after the new start, or a title is wrong.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pulse_sound  # noqa: E402  (its daemon, X server and recorder)
+
+LIMIT_S = 2.0
+
+
+def say(text):
+    print(f"server restart: {text}", flush=True)
+
+
+def window_title(display):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Keyfox"],
+                           capture_output=True, text=True, env=dict(os.environ, DISPLAY=display)).stdout.split()
+    if not found:
+        return None
+    return subprocess.run(["xdotool", "getwindowname", found[0]], capture_output=True, text=True,
+                          env=dict(os.environ, DISPLAY=display)).stdout.strip()
+
+
+def wait_for_title(display, wanted, seconds):
+    deadline = time.monotonic() + seconds
+    title = None
+    while time.monotonic() < deadline:
+        title = window_title(display)
+        if title == wanted:
+            return True
+        time.sleep(0.05)
+    say(f"title {title!r}, wanted {wanted!r}")
+    return False
+
+
+def start_daemon(procs, work, number):
+    """A daemon on the run's socket, its directories kept (pulse_sound makes them anew)."""
+    home, runtime = os.path.join(work, "pulse-home"), os.path.join(work, "pulse-run")
+    if number > 0:
+        os.rename(home, f"{home}-{number}")
+        os.rename(runtime, f"{runtime}-{number}")
+    return pulse_sound.start_pulseaudio(procs, work)
+
+
+def run(args, work, procs):
+    daemon, server = start_daemon(procs, work, 0)
+    xvfb, display = pulse_sound.start_xvfb(procs, work)
+    run_dir = os.path.join(work, "run")
+    shutil.copytree(args.data, run_dir)
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER=server)
+    keyfox = procs.start([args.keyfox], cwd=run_dir, env=env, stdout=subprocess.DEVNULL,
+                         stderr=open(os.path.join(work, "keyfox.err"), "w"))
+    if not wait_for_title(display, "Keyfox", 20):
+        return 1
+    failures = []
+    delays = []
+    for number in range(1, args.restarts + 1):
+        time.sleep(2)
+        daemon.send_signal(signal.SIGKILL)
+        daemon.wait()
+        if not wait_for_title(display, "Keyfox - no sound", 3):
+            failures.append(f"restart {number}: the title did not say there is no sound")
+        time.sleep(1)
+        started = time.monotonic()
+        daemon, server_again = start_daemon(procs, work, number)
+        answering = time.monotonic()
+        if server_again != server:
+            raise pulse_sound.Failure(f"the new daemon is at {server_again}, not {server}")
+        recorder = pulse_sound.Recorder(procs, server, work)
+        deadline = started + 10
+        while recorder.last_sound < 0 and time.monotonic() < deadline:
+            if keyfox.poll() is not None:
+                raise pulse_sound.Failure(f"keyfox ended with status {keyfox.returncode}")
+            time.sleep(0.005)
+        if recorder.last_sound < 0:
+            failures.append(f"restart {number}: no tone within 10 s of the new server's start")
+        else:
+            # The first loud sample, on the monotonic clock through the recorder's origin.
+            samples = recorder.stop()
+            first = next(i for i, v in enumerate(samples) if v != 0.0)
+            heard = recorder.origin + first / pulse_sound.RATE
+            delays.append(heard - started)
+            say(f"restart {number}: first tone {heard - started:.3f} s after the new server's start "
+                f"({heard - answering:.3f} s after it first answered)")
+            if heard - started > LIMIT_S:
+                failures.append(f"restart {number}: {heard - started:.3f} s to the first tone")
+        if not wait_for_title(display, "Keyfox", 3):
+            failures.append(f"restart {number}: the title did not come back")
+    if delays:
+        say(f"new server's start to first tone: worst {max(delays):.3f} s over {len(delays)} restarts")
+    for failure in failures:
+        say("FAIL " + failure)
+    return 1 if failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("keyfox")
+    parser.add_argument("--data", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
+    parser.add_argument("--restarts", type=int, default=3)
+    args = parser.parse_args()
+    args.keyfox = os.path.abspath(args.keyfox)
+    work = tempfile.mkdtemp(prefix="keyfox-restart-")
+    procs = pulse_sound.Processes()
+    try:
+        return run(args, work, procs)
+    except pulse_sound.Failure as failure:
+        say(f"FAIL {failure}")
+        return 1
+    finally:
+        procs.stop_all()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
