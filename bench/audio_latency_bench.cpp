@@ -33,8 +33,8 @@ double OneRequest(keyfox::SdlAudio& audio) {
   const keyfox::ToneFeed::Ticket tone = audio.Queue(1100, kToneTicks);
   audio.Flush();
   while (!audio.Heard(tone)) std::this_thread::sleep_for(std::chrono::microseconds(100));
-  const double latency = Milliseconds(SDL_GetPerformanceCounter() - requested) -
-                         1000 * audio.SecondsSinceHeard(tone);
+  const double latency =
+      Milliseconds(SDL_GetPerformanceCounter() - requested) - 1000 * audio.SecondsSinceHeard(tone);
   // Let the tone end, so the next request finds nothing queued.
   SDL_Delay(static_cast<Uint32>(1000 * kToneTicks / keyfox::kTicksPerSecond) + 20);
   return latency;
@@ -42,8 +42,8 @@ double OneRequest(keyfox::SdlAudio& audio) {
 
 void PrintFigures(const char* what, std::vector<double> latencies) {
   std::sort(latencies.begin(), latencies.end());
-  std::printf("%s: median %.2f ms, worst %.2f ms over %zu requests\n", what, latencies[latencies.size() / 2],
-              latencies.back(), latencies.size());
+  std::printf("%s: median %.2f ms, worst %.2f ms over %zu requests\n", what,
+              latencies[latencies.size() / 2], latencies.back(), latencies.size());
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ std::vector<Ellipse> Shapes() {
   for (int i = 0; i < 31; ++i) {
     const double radius = 5 + (i * 29) % 146;
     const double aspect = 0.05 + 0.95 * ((i * 7) % 31) / 30.0;
-    shapes.push_back(Ellipse{20 + (i * 97) % 600, 200 + (i * 13) % 120, radius, 1, 0, 6.28, aspect});
+    shapes.push_back(
+        Ellipse{20 + (i * 97) % 600, 200 + (i * 13) % 120, radius, 1, 0, 6.28, aspect});
   }
   return shapes;
 }
@@ -89,16 +90,20 @@ int main() {
     wholeLogoMicros.push_back(MicrosSince(start));
   }
 
-  std::printf("graphics_bench: %d pictures of %zu ellipses and %zu fills, median of each\n", kRounds, shapes.size(),
-              shapes.size());
+  std::printf("graphics_bench: %d pictures of %zu ellipses and %zu fills, median of each\n",
+              kRounds, shapes.size(), shapes.size());
   std::printf("  31 ellipses          %9.1f us\n", Median(ellipseMicros));
   std::printf("  31 fills             %9.1f us\n", Median(fillMicros));
   std::printf("  whole picture        %9.1f us   (%llu pixel changes)\n", Median(pictureMicros),
               static_cast<unsigned long long>(changesPerPicture));
-  std::printf("  the logo picture (31 ellipses, 34 strokes, 8 lines, 19 fills)  %9.1f us\n", Median(logoMicros));
-  std::printf("  the seven title letters (outlines and fills)                  %9.1f us\n", Median(titleMicros));
-  std::printf("  the finished logo: picture and whole title                    %9.1f us   (a frame: 16667 us)\n",
-              Median(wholeLogoMicros));
-  std::printf("  capture + XOR erase of the 598x130 title rectangle  %9.1f us\n", Median(eraseMicros));
+  std::printf("  the logo picture (31 ellipses, 34 strokes, 8 lines, 19 fills)  %9.1f us\n",
+              Median(logoMicros));
+  std::printf("  the seven title letters (outlines and fills)                  %9.1f us\n",
+              Median(titleMicros));
+  std::printf(
+      "  the finished logo: picture and whole title                    %9.1f us   (a frame: 16667 us)\n",
+      Median(wholeLogoMicros));
+  std::printf("  capture + XOR erase of the 598x130 title rectangle  %9.1f us\n",
+              Median(eraseMicros));
   return 0;
 }

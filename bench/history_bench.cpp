@@ -32,7 +32,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRecords = 10000;
 constexpr int kRuns = 20;
 
-double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+double Milliseconds(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
 
 void WriteScores(int count) {
   keyfox::RecordFile file(keyfox::kScoresFileName);
@@ -89,7 +91,8 @@ Timings TimeOneShowing() {
 
 void PrintFigure(const char* what, std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  std::printf("%-44s median %7.2f ms, worst %7.2f ms\n", what, values[values.size() / 2], values.back());
+  std::printf("%-44s median %7.2f ms, worst %7.2f ms\n", what, values[values.size() / 2],
+              values.back());
 }
 
 }  // namespace
@@ -113,8 +116,10 @@ int main() {
     allPages.push_back(timings.allPages_ms);
     pauses = timings.pauses;
   }
-  std::printf("pauses for a key: %d (every 21 lines and the end of the listing; every 21 lesson lines\n"
-              "and the closing prompt of the averages page)\n", pauses);
+  std::printf(
+      "pauses for a key: %d (every 21 lines and the end of the listing; every 21 lesson lines\n"
+      "and the closing prompt of the averages page)\n",
+      pauses);
   PrintFigure("reading the file alone", reading);
   PrintFigure("F2 to the first page of the listing", firstPage);
   PrintFigure("last listing key to the averages page", averagesPage);

@@ -35,8 +35,8 @@ namespace {
 
 using namespace keyfox;
 
-constexpr int kRounds = 4;  // of the whole title
-constexpr int kElementsPerRound = 19;  // dits and dahs of TAPWELL
+constexpr int kRounds = 4;                                       // of the whole title
+constexpr int kElementsPerRound = 19;                            // dits and dahs of TAPWELL
 constexpr int kChangesWanted = kRounds * kElementsPerRound * 2;  // dark, then lit again
 
 double Milliseconds(std::uint64_t counts) {
@@ -105,9 +105,9 @@ class WatchedDesktop final : public Host {
   void DiscardPrintJob() override {}
 
   struct Change {
-    std::uint64_t version;       // the screen's version once the palette had changed
-    std::uint64_t changedBy;     // counter: the change came after this
-    std::uint64_t soundStart;    // counter: the sound it belongs to started
+    std::uint64_t version;     // the screen's version once the palette had changed
+    std::uint64_t changedBy;   // counter: the change came after this
+    std::uint64_t soundStart;  // counter: the sound it belongs to started
   };
 
   void Before() {
@@ -142,9 +142,11 @@ constexpr double kFrame_ms = 1000.0 / 60;
 
 void PrintFigures(const char* what, std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  const auto late = std::count_if(values.begin(), values.end(), [](double ms) { return ms > kFrame_ms; });
+  const auto late =
+      std::count_if(values.begin(), values.end(), [](double ms) { return ms > kFrame_ms; });
   std::printf("  %-42s median %6.2f ms, worst %6.2f ms, %zu of %zu later than a frame\n", what,
-              values[values.size() / 2], values.back(), static_cast<std::size_t>(late), values.size());
+              values[values.size() / 2], values.back(), static_cast<std::size_t>(late),
+              values.size());
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ std::uint64_t WriteScoresFile(std::uint64_t bytes) {
 long StatusKilobytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field + ":", 0) == 0) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    if (line.rfind(field + ":", 0) == 0)
+      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
   }
   return -1;
 }
@@ -159,19 +160,22 @@ void Report(const char* what, Measurement (*measure)()) {
     std::printf("  %-34s failed\n", what);
     return;
   }
-  std::printf("  %-34s %7.2f s, %8ld records, peak %7.1f MB, peak growth %7.1f MB\n", what, m.seconds, m.records,
-              m.peakKilobytes / 1024.0, (m.peakKilobytes - m.startKilobytes) / 1024.0);
+  std::printf("  %-34s %7.2f s, %8ld records, peak %7.1f MB, peak growth %7.1f MB\n", what,
+              m.seconds, m.records, m.peakKilobytes / 1024.0,
+              (m.peakKilobytes - m.startKilobytes) / 1024.0);
 }
 
 }  // namespace
 
 int main() {
   const ScratchFolder scratch;
-  if (!ResetPeak()) std::printf("(the peak cannot be reset here: peaks include the process's start)\n");
+  if (!ResetPeak())
+    std::printf("(the peak cannot be reset here: peaks include the process's start)\n");
   for (const std::uint64_t megabytes : {10u, 100u}) {
     const std::uint64_t count = WriteScoresFile(megabytes * 1000 * 1000);
     std::printf("scores file of %ju MB: %ju records, lesson %d in every %d-th\n",
-                static_cast<std::uintmax_t>(megabytes), static_cast<std::uintmax_t>(count), kListedLesson, kLessons);
+                static_cast<std::uintmax_t>(megabytes), static_cast<std::uintmax_t>(count),
+                kListedLesson, kLessons);
     Report("analysis listing, record at a time", ListLesson);
     Report("F2 history listing, record at a time", ListHistory);
     Report("whole file read into memory", ReadWholeFile);

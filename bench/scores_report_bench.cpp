@@ -29,7 +29,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kRecords = 100000;
 constexpr int kRuns = 7;
 
-double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+double Milliseconds(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
 
 // Thirty-odd years of daily practice, cut to the number of records.
 void WriteScores(const std::filesystem::path& file) {
@@ -46,7 +48,8 @@ void WriteScores(const std::filesystem::path& file) {
   std::ofstream out(file, std::ios::binary);
   for (const auto& record : records) {
     const auto bytes = keyfox::EncodeScoreRecord(record);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 }
 
@@ -56,8 +59,8 @@ struct Figures {
 
 void Print(const char* what, std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  std::printf("%-34s median %8.1f ms   best %8.1f ms   worst %8.1f ms\n", what, values[values.size() / 2], values.front(),
-              values.back());
+  std::printf("%-34s median %8.1f ms   best %8.1f ms   worst %8.1f ms\n", what,
+              values[values.size() / 2], values.front(), values.back());
 }
 
 }  // namespace
@@ -87,7 +90,8 @@ int main() {
     pageBytes = page.size();
     tests = report.points.size();
   }
-  std::printf("scores report of %zu records (%zu kept), %d runs, page of %zu bytes\n", kRecords, tests, kRuns, pageBytes);
+  std::printf("scores report of %zu records (%zu kept), %d runs, page of %zu bytes\n", kRecords,
+              tests, kRuns, pageBytes);
   Print("read and check the records", figures.read_ms);
   Print("draw the page", figures.render_ms);
   Print("whole command, page written", figures.command_ms);

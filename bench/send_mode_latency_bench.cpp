@@ -53,7 +53,8 @@ double Milliseconds(std::uint64_t counts) {
 // started.
 class TimedHost final : public keyfox::Host {
  public:
-  TimedHost(keyfox::SdlHost& host, int keys) : host_(host), typedAt_(static_cast<std::size_t>(keys)) {}
+  TimedHost(keyfox::SdlHost& host, int keys)
+      : host_(host), typedAt_(static_cast<std::size_t>(keys)) {}
 
   void AttachScreen(const keyfox::Screen& screen) override { host_.AttachScreen(screen); }
   std::optional<keyfox::Key> TakeKey() override { return host_.TakeKey(); }
@@ -87,7 +88,9 @@ class TimedHost final : public keyfox::Host {
   std::int64_t FreeTextMemory() override { return host_.FreeTextMemory(); }
 
   // Called by the typist just before the key enters the event queue.
-  void KeyTyped(int key, std::uint64_t counter) { typedAt_[static_cast<std::size_t>(key)].store(counter); }
+  void KeyTyped(int key, std::uint64_t counter) {
+    typedAt_[static_cast<std::size_t>(key)].store(counter);
+  }
   bool Waiting() const { return waiting_.load(); }
   const std::vector<double>& Latencies() const { return latencies_; }
   const std::vector<double>& ToRequest() const { return toRequest_; }
@@ -95,7 +98,9 @@ class TimedHost final : public keyfox::Host {
 
  private:
   // Send mode prints nothing; the printer reaches only print jobs, so none is offered here.
-  keyfox::PrinterStatus PrintLine(std::string_view) override { return keyfox::PrinterStatus::kNotReady; }
+  keyfox::PrinterStatus PrintLine(std::string_view) override {
+    return keyfox::PrinterStatus::kNotReady;
+  }
   keyfox::PrinterStatus SendPrintJob() override { return keyfox::PrinterStatus::kNotReady; }
   void DiscardPrintJob() override {}
 
@@ -134,7 +139,8 @@ void Typist(TimedHost& host, int keys) {
   std::uint32_t random = 2024;
   for (int i = 0; i < keys; ++i) {
     random = random * 1664525u + 1013904223u;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kKeyIntervalMs) + std::chrono::microseconds((random >> 8) % 6000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kKeyIntervalMs) +
+                                std::chrono::microseconds((random >> 8) % 6000));
     host.KeyTyped(i, SDL_GetPerformanceCounter());
     PushText("e");
   }
@@ -144,9 +150,11 @@ void Typist(TimedHost& host, int keys) {
 
 void PrintFigures(const char* what, std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  const auto percentile = [&](double p) { return values[static_cast<std::size_t>(p * (values.size() - 1))]; };
-  std::printf("%s: median %.2f ms, 90 %% %.2f ms, worst %.2f ms over %zu keys\n", what, percentile(0.5),
-              percentile(0.9), values.back(), values.size());
+  const auto percentile = [&](double p) {
+    return values[static_cast<std::size_t>(p * (values.size() - 1))];
+  };
+  std::printf("%s: median %.2f ms, 90 %% %.2f ms, worst %.2f ms over %zu keys\n", what,
+              percentile(0.5), percentile(0.9), values.back(), values.size());
 }
 
 }  // namespace

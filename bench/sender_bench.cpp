@@ -45,7 +45,8 @@ class StampingHost : public keyfox::HeadlessHost {
  private:
   void Arrived() {
     const auto now = Clock::now();
-    if (lastReturn_) gaps_.push_back(std::chrono::duration<double, std::micro>(now - *lastReturn_).count());
+    if (lastReturn_)
+      gaps_.push_back(std::chrono::duration<double, std::micro>(now - *lastReturn_).count());
   }
   std::optional<Clock::time_point> lastReturn_;
   std::vector<double> gaps_;
@@ -94,20 +95,22 @@ int main() {
     SendMorse(k, text);
     requests += host.TakeSounds().size();
   }
-  const double totalMicros = std::chrono::duration<double, std::micro>(Clock::now() - started).count();
+  const double totalMicros =
+      std::chrono::duration<double, std::micro>(Clock::now() - started).count();
 
   const auto& gaps = host.GapsMicroseconds();
   double sum = 0;
   for (const double gap : gaps) sum += gap;
-  std::printf("sender_bench: %d sends of a %zu-character text, %zu tone/silence requests each\n", kRounds,
-              text.size(), requests / kRounds);
+  std::printf("sender_bench: %d sends of a %zu-character text, %zu tone/silence requests each\n",
+              kRounds, text.size(), requests / kRounds);
   std::printf("  sender's work between two requests (lookup, echo, trap check):\n");
   std::printf("    mean %.3f us   median %.3f us   99th percentile %.3f us   max %.3f us\n",
               sum / static_cast<double>(gaps.size()), Percentile(gaps, 0.5), Percentile(gaps, 0.99),
               *std::max_element(gaps.begin(), gaps.end()));
   const auto slow = std::count_if(gaps.begin(), gaps.end(), [](double gap) { return gap > 100; });
-  std::printf("    gaps above 100 us: %td of %zu (the machine's scheduler, not the sender, when rare)\n", slow,
-              gaps.size());
+  std::printf(
+      "    gaps above 100 us: %td of %zu (the machine's scheduler, not the sender, when rare)\n",
+      slow, gaps.size());
   std::printf("  whole send, headless host included: %.3f us per request\n",
               totalMicros / static_cast<double>(requests));
   return 0;

@@ -118,7 +118,8 @@ void Fft(std::vector<std::complex<double>>& a) {
 // analyser with a few hertz of resolution shows a keyed signal.
 std::vector<double> AveragedSpectrum(const std::vector<float>& samples) {
   std::vector<double> window(kSegment);
-  for (int i = 0; i < kSegment; ++i) window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / kSegment);
+  for (int i = 0; i < kSegment; ++i)
+    window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / kSegment);
   std::vector<double> power(kSegment / 2 + 1, 0.0);
   std::vector<std::complex<double>> buffer(kSegment);
   for (std::size_t start = 0; start + kSegment <= samples.size(); start += kSegment / 2) {
@@ -136,7 +137,8 @@ double SidebandLevel(const std::vector<double>& power) {
   const double binHz = static_cast<double>(kRate) / kSegment;
   const auto bin = [binHz](double hz) { return static_cast<std::size_t>(std::lround(hz / binHz)); };
   double carrier = 0;
-  for (std::size_t b = bin(kToneHz - 20); b <= bin(kToneHz + 20); ++b) carrier = std::max(carrier, power[b]);
+  for (std::size_t b = bin(kToneHz - 20); b <= bin(kToneHz + 20); ++b)
+    carrier = std::max(carrier, power[b]);
   double sideband = 0;
   // Below the tone the band ends at 0 Hz.
   const std::pair<double, double> bands[] = {{std::max(0, kToneHz - 2000), kToneHz - 1000},
@@ -149,7 +151,7 @@ double SidebandLevel(const std::vector<double>& power) {
 }
 
 struct EdgeSteps {
-  float largestStep = 0;    // full scale 1
+  float largestStep = 0;        // full scale 1
   float largestEdgeSample = 0;  // the first and last samples of tones
 };
 
@@ -161,8 +163,10 @@ EdgeSteps MeasureEdges(const Rendering& r) {
     const SoundSpan span = r.spans[i];
     const std::int64_t edge = shape.EdgeSamples(span.Length());
     // The rise from the silence before, and the fall into the silence after.
-    for (const auto& [from, to] : {std::pair{span.first, span.first + edge}, std::pair{span.end - edge, span.end + 1}}) {
-      for (std::int64_t n = std::max<std::int64_t>(from, 1); n < std::min<std::int64_t>(to, r.samples.size()); ++n) {
+    for (const auto& [from, to] :
+         {std::pair{span.first, span.first + edge}, std::pair{span.end - edge, span.end + 1}}) {
+      for (std::int64_t n = std::max<std::int64_t>(from, 1);
+           n < std::min<std::int64_t>(to, r.samples.size()); ++n) {
         steps.largestStep = std::max(steps.largestStep, std::abs(r.samples[n] - r.samples[n - 1]));
       }
     }
@@ -181,7 +185,8 @@ void Report(int wpm, const std::string& text, const char* writePath) {
   const std::int64_t origin = r.spans.front().first;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const long double exact = exactTicks * kRate / keyfox::kTicksPerSecond;
-    largestBoundaryError = std::max(largestBoundaryError, static_cast<double>(std::abs(r.spans[i].first - origin - exact)));
+    largestBoundaryError = std::max(
+        largestBoundaryError, static_cast<double>(std::abs(r.spans[i].first - origin - exact)));
     exactTicks += std::max(requests[i].ticks, 0.0);
   }
   const long double exactLength = exactTicks * kRate / keyfox::kTicksPerSecond;
@@ -189,13 +194,17 @@ void Report(int wpm, const std::string& text, const char* writePath) {
   const EdgeSteps edges = MeasureEdges(r);
   const double sineStep = ToneSynth::kAmplitude * 2 * std::numbers::pi * kToneHz / kRate;
   const double sideband = SidebandLevel(AveragedSpectrum(r.samples));
-  std::printf("%2d WPM: %zu sounds, %.3f s\n", wpm, requests.size(), static_cast<double>(exactLength / kRate));
-  std::printf("  largest element boundary error  %.3f samples   (target: within 1 sample)\n", largestBoundaryError);
-  std::printf("  total length error              %+.3f samples = %+.4f ms   (target: within 1 sample, no drift)\n",
-              lengthError, lengthError * 1000 / kRate);
-  std::printf("  largest step at tone edges      %.5f of full scale = %.3f x the sine's own step; "
-              "first/last sample of a tone at most %.6f\n",
-              edges.largestStep, edges.largestStep / sineStep, edges.largestEdgeSample);
+  std::printf("%2d WPM: %zu sounds, %.3f s\n", wpm, requests.size(),
+              static_cast<double>(exactLength / kRate));
+  std::printf("  largest element boundary error  %.3f samples   (target: within 1 sample)\n",
+              largestBoundaryError);
+  std::printf(
+      "  total length error              %+.3f samples = %+.4f ms   (target: within 1 sample, no drift)\n",
+      lengthError, lengthError * 1000 / kRate);
+  std::printf(
+      "  largest step at tone edges      %.5f of full scale = %.3f x the sine's own step; "
+      "first/last sample of a tone at most %.6f\n",
+      edges.largestStep, edges.largestStep / sineStep, edges.largestEdgeSample);
   std::printf("  sideband level 1-2 kHz off      %.1f dB   (target: under -90 dB)\n", sideband);
   if (writePath != nullptr) {
     std::ofstream out(writePath, std::ios::binary);
@@ -209,10 +218,11 @@ void Report(int wpm, const std::string& text, const char* writePath) {
 
 int main(int argc, char** argv) {
   const std::string text = LessonText();
-  std::printf("tone synthesis: %d Hz tone, raised-cosine edges of %.1f ms, %d Hz, blocks of %d\n", kToneHz,
-              ToneSynth::kEdgeSeconds * 1000, kRate, kBlockFrames);
-  std::printf("sidebands: Hann-windowed segments of %d samples (%.1f Hz bins), half overlapping, power averaged\n",
-              kSegment, static_cast<double>(kRate) / kSegment);
+  std::printf("tone synthesis: %d Hz tone, raised-cosine edges of %.1f ms, %d Hz, blocks of %d\n",
+              kToneHz, ToneSynth::kEdgeSeconds * 1000, kRate, kBlockFrames);
+  std::printf(
+      "sidebands: Hann-windowed segments of %d samples (%.1f Hz bins), half overlapping, power averaged\n",
+      kSegment, static_cast<double>(kRate) / kSegment);
   std::printf("lesson text (%zu characters): %s\n", text.size(), text.c_str());
   for (const int wpm : {5, 20, 50}) Report(wpm, text, wpm == 20 && argc > 1 ? argv[1] : nullptr);
   return 0;

@@ -62,8 +62,8 @@ void Measure(const Shape& shape, const std::filesystem::path& folder) {
     // The viewer waits on its last page with nothing left to read.
   }
   firstPage_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  std::printf("%-14s 10 MB: first page and End within %8.1f ms; last page ends with \"%s\"\n", shape.name,
-              firstPage_ms, BottomRow(k.screen).c_str());
+  std::printf("%-14s 10 MB: first page and End within %8.1f ms; last page ends with \"%s\"\n",
+              shape.name, firstPage_ms, BottomRow(k.screen).c_str());
 }
 
 }  // namespace
@@ -71,7 +71,8 @@ void Measure(const Shape& shape, const std::filesystem::path& folder) {
 int main() {
   const ScratchFolder scratch;
   const std::filesystem::path& folder = scratch.Path();
-  std::printf("text memory budget %lld bytes\n", static_cast<long long>(keyfox::kTextMemoryBudgetBytes));
+  std::printf("text memory budget %lld bytes\n",
+              static_cast<long long>(keyfox::kTextMemoryBudgetBytes));
   for (const Shape& shape : {Shape{"ordinary lines", OrdinaryLines}, Shape{"one line", OneLine},
                              Shape{"line ends only", OnlyLineEnds}}) {
     Measure(shape, folder);

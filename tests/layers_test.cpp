@@ -263,21 +263,20 @@ TEST(Layers, TheCheckRefusesFilesOutsideTheirLayer) {
     bool allowed;
   };
   const Case cases[] = {
-      {"high/a.cpp", true},
-      {"high/a.h", true},
-      {"high/b.cpp", false},     // falls between: no target compiles it
-      {"high/c.cpp", true},      // left out of this configuration
-      {"low/x.cpp", true},       // its layer is not built here
+      {"high/a.cpp", true},      {"high/a.h", true},
+      {"high/b.cpp", false},      // falls between: no target compiles it
+      {"high/c.cpp", true},       // left out of this configuration
+      {"low/x.cpp", true},        // its layer is not built here
       {"high/sub/d.cpp", false},  // a subfolder is no part of its parent's layer
-      {"high/sub/d.h", false},
-      {"top.cpp", false},
+      {"high/sub/d.h", false},   {"top.cpp", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(layers.SourceFaults({c.file}).empty(), c.allowed) << c.file;
   }
 
-  const LayerList stray = ParseText("layer one\nfolder one\nbuilt 1\ncompiled two/x.cpp\n"
-                                    "layer two\nfolder two\nbuilt 1\n");
+  const LayerList stray = ParseText(
+      "layer one\nfolder one\nbuilt 1\ncompiled two/x.cpp\n"
+      "layer two\nfolder two\nbuilt 1\n");
   EXPECT_EQ(stray.SourceFaults({}).size(), 1u) << "a layer compiling another layer's file";
 }
 

@@ -31,15 +31,20 @@ struct HistoryShape {
 // mirror-image pairs.
 inline constexpr std::string_view kHardCharacters = "H5S4V6B3YQZXJPLF2C7G9D8K1";
 
-inline double Uniform(std::mt19937& random) { return static_cast<double>(random() >> 8) / 16777216.0; }
+inline double Uniform(std::mt19937& random) {
+  return static_cast<double>(random() >> 8) / 16777216.0;
+}
 
 // The characters a test of the lesson draws from.
 inline std::string CharacterSetOf(int lesson) {
-  if (lesson >= 1 && lesson <= kLessonCount - 1) return std::string(kLessons[static_cast<std::size_t>(lesson - 1)].characterSet);
+  if (lesson >= 1 && lesson <= kLessonCount - 1)
+    return std::string(kLessons[static_cast<std::size_t>(lesson - 1)].characterSet);
   if (lesson >= kFirstWordLesson && lesson < kFirstWordLesson + kWordPages * kListsPerPage - 1) {
     const int index = lesson - kFirstWordLesson;
     std::string letters;
-    for (const auto word : kWordData[static_cast<std::size_t>(index / kListsPerPage)][static_cast<std::size_t>(index % kListsPerPage)].words) {
+    for (const auto word : kWordData[static_cast<std::size_t>(index / kListsPerPage)]
+                                    [static_cast<std::size_t>(index % kListsPerPage)]
+                                        .words) {
       for (const char ch : word) {
         if (letters.find(ch) == std::string::npos) letters += ch;
       }
@@ -61,7 +66,8 @@ inline std::string MissedOf(const std::string& set, int count, std::mt19937& ran
   std::string missed;
   for (int n = 0; n < count && missed.size() < ranked.size(); ++n) {
     // Skewed towards the front of the ranking.
-    auto at = static_cast<std::size_t>(std::pow(Uniform(random), 2.2) * static_cast<double>(ranked.size()));
+    auto at = static_cast<std::size_t>(std::pow(Uniform(random), 2.2) *
+                                       static_cast<double>(ranked.size()));
     while (missed.find(ranked[at]) != std::string::npos) at = (at + 1) % ranked.size();
     missed += ranked[at];
   }
@@ -79,8 +85,10 @@ inline int PickLesson(int day, int days, std::mt19937& random) {
   const double progress = static_cast<double>(day) / std::max(1, days - 1);
   const double roll = Uniform(random);
   if (progress > 0.45 && roll < 0.08) return kSpecialSignalsLesson;
-  if (progress > 0.3 && roll < 0.14) return kSpecialSignalsLesson + 6;  // a practice set of six characters
-  if (progress > 0.5 && roll < 0.34) return kFirstWordLesson + static_cast<int>(Uniform(random) * 3);
+  if (progress > 0.3 && roll < 0.14)
+    return kSpecialSignalsLesson + 6;  // a practice set of six characters
+  if (progress > 0.5 && roll < 0.34)
+    return kFirstWordLesson + static_cast<int>(Uniform(random) * 3);
   // The newest lesson most, earlier ones for revision.
   const int newest = 1 + static_cast<int>(progress * 4.99);
   const int back = Uniform(random) < 0.6 ? 0 : 1 + static_cast<int>(Uniform(random) * 2);
@@ -95,14 +103,19 @@ inline std::vector<ScoreRecord> MakeHistory(const HistoryShape& shape) {
     const CivilDate date = AddDays(shape.start, day);
     const double progress = static_cast<double>(day) / std::max(1, shape.days - 1);
     // Some days off; the others have one or two sessions.
-    const int tests = Uniform(random) < 0.15 ? 0 : std::max(1, static_cast<int>(shape.testsPerDay * (0.5 + Uniform(random))));
+    const int tests =
+        Uniform(random) < 0.15
+            ? 0
+            : std::max(1, static_cast<int>(shape.testsPerDay * (0.5 + Uniform(random))));
     int minute = 17 * 60 + static_cast<int>(Uniform(random) * 180);
     for (int test = 0; test < tests; ++test) {
       const int lesson = PickLesson(day, shape.days, random);
       const int runs = runsOfLesson[static_cast<std::size_t>(lesson)]++;
       const double skill = 1 - std::exp(-runs / 3.0);
-      const double percent = std::clamp(58 + 36 * skill + (Uniform(random) - 0.5) * 14, 20.0, 100.0);
-      const double seconds = std::max(0.35, 1.25 - 0.55 * skill - 0.2 * progress + (Uniform(random) - 0.5) * 0.15);
+      const double percent =
+          std::clamp(58 + 36 * skill + (Uniform(random) - 0.5) * 14, 20.0, 100.0);
+      const double seconds =
+          std::max(0.35, 1.25 - 0.55 * skill - 0.2 * progress + (Uniform(random) - 0.5) * 0.15);
       const int wpm = 12 + static_cast<int>(progress * 7 + Uniform(random));
       ScoreRecord record;
       record.lesson = static_cast<std::int16_t>(lesson);
@@ -114,8 +127,9 @@ inline std::vector<ScoreRecord> MakeHistory(const HistoryShape& shape) {
       record.spaceMultiplier = 3;
       record.score = static_cast<std::int32_t>(std::floor(record.percentCorrect / seconds) / 3);
       record.secondsPerCharacter = static_cast<float>(seconds);
-      record.missed = FixedField(MissedOf(CharacterSetOf(lesson), (100 - record.percentCorrect) / 6, random),
-                                 kScoreRecordMissedSize);
+      record.missed =
+          FixedField(MissedOf(CharacterSetOf(lesson), (100 - record.percentCorrect) / 6, random),
+                     kScoreRecordMissedSize);
       records.push_back(record);
       minute += 6 + static_cast<int>(Uniform(random) * 20);
     }

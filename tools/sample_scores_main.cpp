@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
   const auto records = keyfox::sample::MakeHistory(shape);
   for (const keyfox::ScoreRecord& record : records) {
     const keyfox::ScoreRecordBytes bytes = keyfox::EncodeScoreRecord(record);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   out.close();
   if (!out) {

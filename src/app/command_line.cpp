@@ -52,7 +52,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   }
   const std::size_t mostArguments = option->argument.empty() ? 0 : 1;
   if (arguments.size() > 1 + mostArguments) {
-    return Error(std::string(first) + (mostArguments == 0 ? " takes no argument" : " takes one argument at most") +
+    return Error(std::string(first) +
+                 (mostArguments == 0 ? " takes no argument" : " takes one argument at most") +
                  ", but " + Quoted(arguments[1 + mostArguments]) + " follows");
   }
   CommandLine command{option->action, {}, {}};

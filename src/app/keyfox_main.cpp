@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
     case keyfox::Action::kHelp: std::cout << keyfox::HelpText(); return 0;
     case keyfox::Action::kVersion: std::cout << keyfox::VersionText(); return 0;
     case keyfox::Action::kReport: return WriteReport(command.reportOutput);
-    case keyfox::Action::kError: std::cerr << command.error << '\n'; return keyfox::kUsageErrorStatus;
+    case keyfox::Action::kError:
+      std::cerr << command.error << '\n';
+      return keyfox::kUsageErrorStatus;
     case keyfox::Action::kRun: break;
   }
   if (!EnterWorkFolderOrSayWhy()) return 1;

@@ -32,7 +32,8 @@ std::string_view NextWord(std::string_view& rest) {
 std::optional<double> ParseNumber(std::string_view text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
   return value;
 }
 
@@ -55,7 +56,8 @@ std::optional<double> ParseTimeOfDay(std::string_view text) {
   const auto hours = ParseInt(text.substr(0, 2));
   const auto minutes = ParseInt(text.substr(3, 2));
   const auto seconds = ParseNumber(text.substr(6));
-  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds < 0 || *seconds >= 60)
+  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds < 0 ||
+      *seconds >= 60)
     return std::nullopt;
   return *hours * 3600.0 + *minutes * 60.0 + *seconds;
 }
@@ -68,7 +70,8 @@ std::optional<Date> ParseDate(std::string_view text) {
   const auto year = ParseInt(text.substr(0, 4));
   const auto month = ParseInt(text.substr(5, 2));
   const auto day = ParseInt(text.substr(8, 2));
-  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31) return std::nullopt;
+  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
+    return std::nullopt;
   return Date{*year, *month, *day};
 }
 
@@ -97,7 +100,8 @@ bool WritePpm(const std::string& path, const std::vector<std::uint32_t>& pixels)
   if (!out) return false;
   out << "P6\n" << kGraphicsWidth << ' ' << kGraphicsHeight << "\n255\n";
   for (const std::uint32_t pixel : pixels) {
-    const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+    const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
+                         static_cast<char>(pixel)};
     out.write(rgb, 3);
   }
   return static_cast<bool>(out);
@@ -114,7 +118,8 @@ constexpr double kRepeatPressGapSeconds = 0.001;
 // Joins the commands of one line that feed the program together.
 constexpr std::string_view kJoin = " ; ";
 
-constexpr std::string_view kAfterUsage = "error after needs SECONDS type TEXT or SECONDS key NAME ...";
+constexpr std::string_view kAfterUsage =
+    "error after needs SECONDS type TEXT or SECONDS key NAME ...";
 constexpr std::string_view kTooLong = "error a line may let at most 86400 seconds (one day) pass";
 
 // The keys and waits one line gives the program, gathered in full before any of it is
@@ -244,8 +249,8 @@ std::string AnswerCursor(std::string_view, Inspection& inspection) {
   const Screen& screen = inspection.session.State().screen;
   const CursorPosition cursor = screen.DisplayedCursor();
   return std::to_string(cursor.row) + " " + std::to_string(cursor.col) + " " +
-         (screen.CursorVisible() ? "visible" : "hidden") + " " + std::to_string(screen.Shape().start) + " " +
-         std::to_string(screen.Shape().stop);
+         (screen.CursorVisible() ? "visible" : "hidden") + " " +
+         std::to_string(screen.Shape().start) + " " + std::to_string(screen.Shape().stop);
 }
 
 std::string AnswerMode(std::string_view, Inspection& inspection) {
@@ -262,8 +267,9 @@ std::string AnswerPalette(std::string_view, Inspection& inspection) {
 std::string AnswerTones(std::string_view, Inspection& inspection) {
   std::string answer;
   for (const auto& sound : inspection.session.Host().TakeSounds()) {
-    answer += Fixed5(sound.startTicks) + (sound.isTone ? " tone " + Fixed5(sound.hz) : std::string(" silence")) +
-              " " + Fixed5(sound.ticks) + "\n";
+    answer += Fixed5(sound.startTicks) +
+              (sound.isTone ? " tone " + Fixed5(sound.hz) : std::string(" silence")) + " " +
+              Fixed5(sound.ticks) + "\n";
   }
   return answer + ".";
 }
@@ -302,7 +308,8 @@ std::string AnswerTextMemory(std::string_view arguments, Inspection& inspection)
   const std::string_view text = NextWord(arguments);
   std::int64_t bytes = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || bytes < 0 || !arguments.empty())
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || bytes < 0 ||
+      !arguments.empty())
     return "error textmemory needs BYTES";
   inspection.session.Host().SetFreeTextMemory(bytes);
   return "ok";
@@ -310,14 +317,16 @@ std::string AnswerTextMemory(std::string_view arguments, Inspection& inspection)
 
 std::string AnswerPrintout(std::string_view, Inspection& inspection) {
   std::string answer;
-  for (const auto& printed : inspection.session.Host().TakePrintout()) answer += Cp437ToUtf8(printed) + "\n";
+  for (const auto& printed : inspection.session.Host().TakePrintout())
+    answer += Cp437ToUtf8(printed) + "\n";
   return answer + ".";
 }
 
 std::string AnswerImage(std::string_view arguments, Inspection& inspection) {
   const std::string path(arguments);
   if (path.empty()) return "error image needs FILE";
-  if (!WritePpm(path, RenderScreen(inspection.session.State().screen))) return "error cannot write " + path;
+  if (!WritePpm(path, RenderScreen(inspection.session.State().screen)))
+    return "error cannot write " + path;
   return "ok";
 }
 
@@ -329,43 +338,52 @@ std::string AnswerQuit(std::string_view, Inspection& inspection) {
 std::string AnswerHelp(std::string_view, Inspection&);
 
 constexpr std::array kCommands{
-    CommandSpec{"type", "TEXT",
-                "types TEXT, every character after the blank that follows \"type\", blanks included (to type "
-                "\" ; \" use key Space #59 Space)",
-                FeedType},
-    CommandSpec{"key", "NAME ...",
-                "presses the keys in order: F1-F12, Enter, Esc, Backspace, Tab, Space, Up, Down, Left, Right, "
-                "PgUp, PgDn, Home, End, Ins, Del, or #N for character N (1-255); a function key named twice for "
-                "one moment is pressed again 1 ms later, so that no press is lost",
-                FeedKey},
-    CommandSpec{"after", "SECONDS type TEXT | SECONDS key NAME ...",
-                "the same input SECONDS (0 to 86400) of virtual time after the line's previous input, or after "
-                "the start of the line",
-                FeedAfter},
-    CommandSpec{"wait", "SECONDS",
-                "lets SECONDS (0 to 86400) of virtual time pass from the line's previous input; later input in "
-                "the line comes after it",
-                FeedWait},
+    CommandSpec{
+        "type", "TEXT",
+        "types TEXT, every character after the blank that follows \"type\", blanks included (to type "
+        "\" ; \" use key Space #59 Space)",
+        FeedType},
+    CommandSpec{
+        "key", "NAME ...",
+        "presses the keys in order: F1-F12, Enter, Esc, Backspace, Tab, Space, Up, Down, Left, Right, "
+        "PgUp, PgDn, Home, End, Ins, Del, or #N for character N (1-255); a function key named twice for "
+        "one moment is pressed again 1 ms later, so that no press is lost",
+        FeedKey},
+    CommandSpec{
+        "after", "SECONDS type TEXT | SECONDS key NAME ...",
+        "the same input SECONDS (0 to 86400) of virtual time after the line's previous input, or after "
+        "the start of the line",
+        FeedAfter},
+    CommandSpec{
+        "wait", "SECONDS",
+        "lets SECONDS (0 to 86400) of virtual time pass from the line's previous input; later input in "
+        "the line comes after it",
+        FeedWait},
     CommandSpec{"screen", "", "the 25 text rows as UTF-8, then \".\"", nullptr, AnswerScreen},
-    CommandSpec{"cell", "ROW COL", "character code, colour, background and blink (0 or 1) of one cell", nullptr,
+    CommandSpec{"cell", "ROW COL",
+                "character code, colour, background and blink (0 or 1) of one cell", nullptr,
                 AnswerCell},
-    CommandSpec{"cursor", "", "row, column, \"visible\" or \"hidden\", first and last scan line of its shape",
+    CommandSpec{"cursor", "",
+                "row, column, \"visible\" or \"hidden\", first and last scan line of its shape",
                 nullptr, AnswerCursor},
     CommandSpec{"mode", "", "\"text\" or \"graphics\"", nullptr, AnswerMode},
     CommandSpec{"palette", "", "the 16 palette entries", nullptr, AnswerPalette},
-    CommandSpec{"tones", "",
-                "every tone and silence requested since the last \"tones\", one a line: start tick, then "
-                "\"tone HZ\" or \"silence\", then length in ticks; then \".\". Requests are kept until they are "
-                "read, so a long run that never reads them keeps them all in memory",
-                nullptr, AnswerTones},
-    CommandSpec{"clock", "HH:MM:SS[.fff] [YYYY-MM-DD]", "sets the time of day, and the date when given",
-                nullptr, AnswerClock},
+    CommandSpec{
+        "tones", "",
+        "every tone and silence requested since the last \"tones\", one a line: start tick, then "
+        "\"tone HZ\" or \"silence\", then length in ticks; then \".\". Requests are kept until they are "
+        "read, so a long run that never reads them keeps them all in memory",
+        nullptr, AnswerTones},
+    CommandSpec{"clock", "HH:MM:SS[.fff] [YYYY-MM-DD]",
+                "sets the time of day, and the date when given", nullptr, AnswerClock},
     CommandSpec{"printer", "ready|off|nopaper|none|fault", "sets what the printer reports", nullptr,
                 AnswerPrinter},
-    CommandSpec{"textmemory", "BYTES", "sets the free text memory the host reports", nullptr, AnswerTextMemory},
-    CommandSpec{"printout", "", "the lines printed since the last \"printout\", then \".\"", nullptr,
-                AnswerPrintout},
-    CommandSpec{"image", "FILE", "writes the 640x350 display to FILE as a binary PPM", nullptr, AnswerImage},
+    CommandSpec{"textmemory", "BYTES", "sets the free text memory the host reports", nullptr,
+                AnswerTextMemory},
+    CommandSpec{"printout", "", "the lines printed since the last \"printout\", then \".\"",
+                nullptr, AnswerPrintout},
+    CommandSpec{"image", "FILE", "writes the 640x350 display to FILE as a binary PPM", nullptr,
+                AnswerImage},
     CommandSpec{"help", "", "this list, then \".\"", nullptr, AnswerHelp},
     CommandSpec{"quit", "", "ends the runner", nullptr, AnswerQuit},
 };
@@ -457,7 +475,8 @@ std::vector<std::string> SimSession::ScreenRows() const {
   std::vector<std::string> rows;
   for (int row = 1; row <= kScreenRows; ++row) {
     std::string bytes;
-    for (int col = 1; col <= kScreenCols; ++col) bytes.push_back(static_cast<char>(state_->screen.At(row, col).ch));
+    for (int col = 1; col <= kScreenCols; ++col)
+      bytes.push_back(static_cast<char>(state_->screen.At(row, col).ch));
     rows.push_back(Cp437ToUtf8(bytes));
   }
   return rows;

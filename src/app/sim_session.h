@@ -42,8 +42,8 @@ class SimSession {
 
  private:
   void ProgramThread();
-  void Starved();             // on the program thread: hand over and wait for a turn
-  void LetProgramRun();       // on the caller's thread: give a turn and wait for its end
+  void Starved();        // on the program thread: hand over and wait for a turn
+  void LetProgramRun();  // on the caller's thread: give a turn and wait for its end
 
   HeadlessHost host_;
   std::unique_ptr<Keyfox> state_;

@@ -39,12 +39,14 @@ std::string CopyDataFile(const fs::path& from, const fs::path& to) {
   std::error_code error;
   if (!fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error)) {
     fs::remove(partial, error);
-    return "cannot copy " + from.string() + " to " + to.parent_path().string() + ": " + error.message();
+    return "cannot copy " + from.string() + " to " + to.parent_path().string() + ": " +
+           error.message();
   }
   fs::rename(partial, to, error);
   if (error) {
     fs::remove(partial, error);
-    return "cannot copy " + from.string() + " to " + to.parent_path().string() + ": " + error.message();
+    return "cannot copy " + from.string() + " to " + to.parent_path().string() + ": " +
+           error.message();
   }
   return {};
 }
@@ -66,7 +68,8 @@ std::optional<fs::path> PerUserFolder(std::string_view xdgDataHome, std::string_
   return std::nullopt;
 }
 
-fs::path InstalledDataFolder(const fs::path& executable, const fs::path& fromExecutable, const fs::path& fallback) {
+fs::path InstalledDataFolder(const fs::path& executable, const fs::path& fromExecutable,
+                             const fs::path& fallback) {
   if (executable.empty()) return fallback;
   const fs::path beside = (executable.parent_path() / fromExecutable).lexically_normal();
   std::error_code error;
@@ -77,22 +80,27 @@ WorkFolder PrepareWorkFolder(const WorkFolderPlace& place) {
   if (!place.current.empty() && HoldsDataFiles(place.current)) return {place.current, {}, {}};
   const auto own = PerUserFolder(place.xdgDataHome, place.home);
   if (!own) {
-    return {{}, {}, "the current folder lacks the data files, and neither XDG_DATA_HOME nor HOME names a folder "
-                    "for them"};
+    return {
+        {},
+        {},
+        "the current folder lacks the data files, and neither XDG_DATA_HOME nor HOME names a folder "
+        "for them"};
   }
   WorkFolder work{*own, {}, {}};
   std::error_code error;
   fs::create_directories(*own, error);
   if (error || !fs::is_directory(*own, error)) {
-    work.error = "cannot make the folder " + own->string() + (error ? ": " + error.message() : ": not a folder");
+    work.error = "cannot make the folder " + own->string() +
+                 (error ? ": " + error.message() : ": not a folder");
     return work;
   }
   for (const std::string_view name : kDataFiles) {
     if (FindDataFile(*own, name)) continue;
     const auto installed = FindDataFile(place.installedData, name);
     if (!installed) {
-      work.error = "the data file " + std::string(name) + " is in neither the current folder, nor " +
-                   own->string() + ", nor the installed " + place.installedData.string();
+      work.error = "the data file " + std::string(name) +
+                   " is in neither the current folder, nor " + own->string() +
+                   ", nor the installed " + place.installedData.string();
       return work;
     }
     work.error = CopyDataFile(place.installedData / *installed, *own / name);
@@ -105,7 +113,8 @@ WorkFolder PrepareWorkFolder(const WorkFolderPlace& place) {
 WorkFolderPlace PlaceOfThisProcess() {
   std::error_code error;
   return {fs::current_path(error), Variable("XDG_DATA_HOME"), Variable("HOME"),
-          InstalledDataFolder(ThisExecutable(), KEYFOX_DATA_FROM_EXECUTABLE, KEYFOX_INSTALLED_DATA_DIR)};
+          InstalledDataFolder(ThisExecutable(), KEYFOX_DATA_FROM_EXECUTABLE,
+                              KEYFOX_INSTALLED_DATA_DIR)};
 }
 
 WorkFolder EnterWorkFolder() {

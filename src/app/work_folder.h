@@ -37,7 +37,8 @@ bool HoldsDataFiles(const std::filesystem::path& folder);
 // $XDG_DATA_HOME/keyfox, or $HOME/.local/share/keyfox when XDG_DATA_HOME is unset, empty
 // or relative (such a value is to be ignored); nothing when HOME gives no absolute path
 // either. An empty text stands for an unset variable.
-std::optional<std::filesystem::path> PerUserFolder(std::string_view xdgDataHome, std::string_view home);
+std::optional<std::filesystem::path> PerUserFolder(std::string_view xdgDataHome,
+                                                   std::string_view home);
 
 // Where the installed data files are: `fromExecutable` (such as ../share/keyfox) taken
 // from the executable's folder when that folder exists, so that an installation moved to
@@ -57,7 +58,7 @@ struct WorkFolderPlace {
 struct WorkFolder {
   std::filesystem::path folder;
   std::vector<std::string> copied;  // the data files copied into it, by name
-  std::string error;                // when not empty, one line saying why there is no folder to work in
+  std::string error;  // when not empty, one line saying why there is no folder to work in
 };
 
 // Chooses the folder and, for the per-user folder, makes it and copies in the data files

@@ -131,18 +131,38 @@ struct PanelPrompt {
   StoredSetting stored;
 };
 
-constexpr PanelPrompt kSpeedPrompt{kF10, kSpeedRow, 71, 60, "ENTER WPM    ", 2, OtherKeys::kRestart,
-                                   kLowestSpeed, kHighestSpeed, &SendingSettings::speed,
-                                   &SendingSettings::speedBeforePrompt, StoredSetting::kSpeed};
+constexpr PanelPrompt kSpeedPrompt{kF10,
+                                   kSpeedRow,
+                                   71,
+                                   60,
+                                   "ENTER WPM    ",
+                                   2,
+                                   OtherKeys::kRestart,
+                                   kLowestSpeed,
+                                   kHighestSpeed,
+                                   &SendingSettings::speed,
+                                   &SendingSettings::speedBeforePrompt,
+                                   StoredSetting::kSpeed};
 // Letters and other keys are passed over in the tone entry; it goes on.
-constexpr PanelPrompt kTonePrompt{kF9, kToneRow, 70, 59, "ENTER TONE  ", 4, OtherKeys::kIgnore,
-                                  kLowestTone, kHighestTone, &SendingSettings::tone, nullptr, StoredSetting::kTone};
+constexpr PanelPrompt kTonePrompt{kF9,
+                                  kToneRow,
+                                  70,
+                                  59,
+                                  "ENTER TONE  ",
+                                  4,
+                                  OtherKeys::kIgnore,
+                                  kLowestTone,
+                                  kHighestTone,
+                                  &SendingSettings::tone,
+                                  nullptr,
+                                  StoredSetting::kTone};
 
 void RunPanelPrompt(Keyfox& k, const PanelPrompt& prompt) {
   const HeldKeys held(k.traps, {prompt.heldKey});
   InterruptionPoint interrupted(k);
   std::optional<PromptOpen> promptOpen;
-  if (prompt.beforePrompt != nullptr) promptOpen.emplace(k.settings, prompt.setting, prompt.beforePrompt);
+  if (prompt.beforePrompt != nullptr)
+    promptOpen.emplace(k.settings, prompt.setting, prompt.beforePrompt);
   k.screen.Locate(prompt.row, prompt.panelDigitsColumn);
   k.screen.PrintLine(Blanks(8));
   for (;;) {
@@ -180,7 +200,8 @@ void PromptSpaceMultiplier(Keyfox& k) {
   k.screen.Locate(kMultiplierRow, 60);
   k.screen.PrintLine(Blanks(5));
   // No second try: anything out of range means the normal spacing.
-  const int value = InRange(*entry, kLowestMultiplier, kHighestMultiplier) ? *entry : kDefaultSpaceMultiplier;
+  const int value =
+      InRange(*entry, kLowestMultiplier, kHighestMultiplier) ? *entry : kDefaultSpaceMultiplier;
   k.settings.spaceMultiplier = static_cast<std::int16_t>(value);
   k.screen.Locate(kMultiplierRow, kMultiplierColumn - 1);
   k.screen.Print(Blanks(25));

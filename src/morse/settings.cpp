@@ -26,8 +26,8 @@ struct StoredSettingRule {
 
 // In the order LoadSettings reads them.
 constexpr std::array<StoredSettingRule, 3> kStoredSettings{{
-    {kSpaceMultiplierFile, &SendingSettings::spaceMultiplier, &SendingSettings::storedSpaceMultiplier, 1, 49,
-     kDefaultSpaceMultiplier},
+    {kSpaceMultiplierFile, &SendingSettings::spaceMultiplier,
+     &SendingSettings::storedSpaceMultiplier, 1, 49, kDefaultSpaceMultiplier},
     {kSpeedFile, &SendingSettings::speed, nullptr, 5, 49, kDefaultSpeed},
     {kToneFile, &SendingSettings::tone, &SendingSettings::storedTone, 401, 4999, kDefaultTone},
 }};

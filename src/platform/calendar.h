@@ -11,7 +11,11 @@ struct CivilDate {
 
 long DaysFromCivil(CivilDate date);
 CivilDate CivilFromDays(long days);
-inline CivilDate AddDays(CivilDate date, int days) { return CivilFromDays(DaysFromCivil(date) + days); }
-inline long DaysBetween(CivilDate from, CivilDate to) { return DaysFromCivil(to) - DaysFromCivil(from); }
+inline CivilDate AddDays(CivilDate date, int days) {
+  return CivilFromDays(DaysFromCivil(date) + days);
+}
+inline long DaysBetween(CivilDate from, CivilDate to) {
+  return DaysFromCivil(to) - DaysFromCivil(from);
+}
 
 }  // namespace keyfox

@@ -23,7 +23,8 @@ std::optional<std::filesystem::path> FindFile(std::string_view name);
 // Whether a file name on the disk is the name the program means (the same name, as above).
 bool IsNameOf(std::string_view fileName, std::string_view name);
 // The same in another folder: the file's name there (without the folder), if any.
-std::optional<std::filesystem::path> FindFileIn(const std::filesystem::path& folder, std::string_view name);
+std::optional<std::filesystem::path> FindFileIn(const std::filesystem::path& folder,
+                                                std::string_view name);
 
 // The existing file, or the path a new file of that name is created at.
 std::filesystem::path PathForFile(std::string_view name);
@@ -103,8 +104,8 @@ class TextLineReader {
   int fd_ = -1;
   std::string name_;
   std::vector<char> buffer_;
-  std::size_t next_ = 0;  // the first unread byte in the buffer
-  std::size_t end_ = 0;   // one past the last byte read into it
+  std::size_t next_ = 0;              // the first unread byte in the buffer
+  std::size_t end_ = 0;               // one past the last byte read into it
   bool lineFeedEndsNothing_ = false;  // the last line ended at a carriage return
 };
 

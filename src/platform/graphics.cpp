@@ -146,7 +146,8 @@ void DrawEllipse(Screen& screen, GraphicsPen& pen, const Ellipse& ellipse) {
   };
   const std::vector<Offset> outline = WholeOutline(rx, ry);
   for (const Offset& point : outline) {
-    if (onArc(point.dx, point.dy)) screen.SetPixel(ellipse.x + point.dx, ellipse.y - point.dy, ellipse.colour);
+    if (onArc(point.dx, point.dy))
+      screen.SetPixel(ellipse.x + point.dx, ellipse.y - point.dy, ellipse.colour);
   }
   if (!range.Whole()) {
     // An arc reaches its ends: the outline's pixels nearest to the exact end points, so
@@ -173,8 +174,12 @@ class StrokeReader {
     while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == ';')) ++pos_;
     return pos_ >= text_.size();
   }
-  char Letter() { return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++]))); }
-  bool NextIsSign() const { return pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-'); }
+  char Letter() {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++])));
+  }
+  bool NextIsSign() const {
+    return pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-');
+  }
 
   std::optional<int> Count() {
     constexpr int kMostDigits = 5;
@@ -199,9 +204,9 @@ class StrokeReader {
     ++pos_;
   }
   [[noreturn]] void Fail() const {
-    throw RunTimeError(error_code::kInternalError,
-                       "bad stroke command at position " + std::to_string(pos_) + " of \"" +
-                           std::string(text_) + "\"");
+    throw RunTimeError(error_code::kInternalError, "bad stroke command at position " +
+                                                       std::to_string(pos_) + " of \"" +
+                                                       std::string(text_) + "\"");
   }
 
  private:
@@ -226,9 +231,7 @@ void DrawStrokes(Screen& screen, GraphicsPen& pen, std::string_view commands) {
   while (!reader.AtEnd()) {
     const char command = reader.Letter();
     switch (command) {
-      case 'B':
-        blind = true;
-        continue;  // the next move is blind
+      case 'B': blind = true; continue;  // the next move is blind
       case 'C': {
         const auto colour = reader.Count();
         if (!colour) reader.Fail();
@@ -257,8 +260,7 @@ void DrawStrokes(Screen& screen, GraphicsPen& pen, std::string_view commands) {
         }
         break;
       }
-      default:
-        reader.Fail();
+      default: reader.Fail();
     }
     blind = false;
   }
@@ -276,9 +278,13 @@ void FillArea(Screen& screen, GraphicsPen& pen, int x, int y, int colour, int bo
   pen.y = y;
   border &= 15;
   std::vector<bool> reached(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, false);
-  const auto index = [](int px, int py) { return static_cast<std::size_t>(py) * kGraphicsWidth + px; };
+  const auto index = [](int px, int py) {
+    return static_cast<std::size_t>(py) * kGraphicsWidth + px;
+  };
   // Open: inside the area and not yet painted by this fill.
-  const auto open = [&](int px, int py) { return !reached[index(px, py)] && screen.PixelAt(px, py) != border; };
+  const auto open = [&](int px, int py) {
+    return !reached[index(px, py)] && screen.PixelAt(px, py) != border;
+  };
   if (!Screen::OnSurface(x, y) || !open(x, y)) return;
 
   // Scanline fill: paint the whole open run through a seed, then seed the open runs

@@ -73,7 +73,9 @@ struct CapturedArea {
   int height = 0;
   std::vector<std::uint8_t> pixels;  // row-major palette indexes
 
-  int At(int column, int row) const { return pixels[static_cast<std::size_t>(row) * width + column]; }
+  int At(int column, int row) const {
+    return pixels[static_cast<std::size_t>(row) * width + column];
+  }
 };
 
 // Copies the rectangle with corners (x1, y1) and (x2, y2), both included. Pixels off the

@@ -49,7 +49,20 @@ inline constexpr std::uint8_t kBackspaceCode = 8;
 inline constexpr std::uint8_t kTabCode = 9;
 
 // The function keys F1 to F12, numbered as on the keyboard.
-enum class FunctionKey : std::uint8_t { kF1 = 1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12 };
+enum class FunctionKey : std::uint8_t {
+  kF1 = 1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12
+};
 inline constexpr int kFunctionKeyCount = 12;
 
 constexpr int KeyNumber(FunctionKey key) { return static_cast<int>(key); }
@@ -66,7 +79,8 @@ constexpr Key KeyOf(FunctionKey key) {
 // Which function key a key is, if any.
 constexpr std::optional<FunctionKey> FunctionKeyOf(Key key) {
   if (!key.IsExtended()) return std::nullopt;
-  if (key.scan >= scan::kF1 && key.scan <= scan::kF10) return FunctionKeyNumbered(key.scan - scan::kF1 + 1);
+  if (key.scan >= scan::kF1 && key.scan <= scan::kF10)
+    return FunctionKeyNumbered(key.scan - scan::kF1 + 1);
   if (key.scan == scan::kF11) return FunctionKey::kF11;
   if (key.scan == scan::kF12) return FunctionKey::kF12;
   return std::nullopt;

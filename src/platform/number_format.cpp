@@ -36,8 +36,10 @@ std::string RoundedDecimals(double value, int decimals) {
   if (!std::isfinite(single)) return std::isnan(single) ? "nan" : single < 0 ? "-inf" : "inf";
   // d.dddddde+XX: the 7 significant digits and where the point goes.
   char scientific[32];
-  std::snprintf(scientific, sizeof scientific, "%.*e", kSignificantDigits - 1, static_cast<double>(std::fabs(single)));
-  const std::string mantissa = std::string(1, scientific[0]) + std::string(scientific + 2, kSignificantDigits - 1);
+  std::snprintf(scientific, sizeof scientific, "%.*e", kSignificantDigits - 1,
+                static_cast<double>(std::fabs(single)));
+  const std::string mantissa =
+      std::string(1, scientific[0]) + std::string(scientific + 2, kSignificantDigits - 1);
   const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
   // The value is mantissa x 10^(exponent - 6); the digits wanted are the value x 10^decimals.
   const int shift = exponent - (kSignificantDigits - 1) + decimals;
@@ -54,7 +56,8 @@ std::string RoundedDecimals(double value, int decimals) {
   const auto firstNonZero = digits.find_first_not_of('0');
   digits = firstNonZero == std::string::npos ? std::string() : digits.substr(firstNonZero);
   const bool negative = single < 0 && !digits.empty();
-  if (digits.size() < static_cast<std::size_t>(decimals) + 1) digits.insert(0, decimals + 1 - digits.size(), '0');
+  if (digits.size() < static_cast<std::size_t>(decimals) + 1)
+    digits.insert(0, decimals + 1 - digits.size(), '0');
   if (decimals > 0) digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
   return (negative ? "-" : "") + digits;
 }

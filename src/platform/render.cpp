@@ -34,9 +34,11 @@ void RenderText(const Screen& screen, RenderPhase phase, std::span<std::uint32_t
       const bool showGlyph = !cell.Blink() || phase.blinkOn;
       for (int y = 0; y < kGlyphHeight; ++y) {
         const std::uint8_t bits = showGlyph ? kFont8x14[cell.ch * kGlyphHeight + y] : 0;
-        std::uint32_t* line = &pixels[static_cast<std::size_t>((row - 1) * kGlyphHeight + y) * kGraphicsWidth +
-                                      (col - 1) * kGlyphWidth];
-        for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits & (0x80 >> x)) ? foreground : background;
+        std::uint32_t* line =
+            &pixels[static_cast<std::size_t>((row - 1) * kGlyphHeight + y) * kGraphicsWidth +
+                    (col - 1) * kGlyphWidth];
+        for (int x = 0; x < kGlyphWidth; ++x)
+          line[x] = (bits & (0x80 >> x)) ? foreground : background;
       }
     }
   }
@@ -46,8 +48,9 @@ void RenderText(const Screen& screen, RenderPhase phase, std::span<std::uint32_t
   const std::uint32_t colour = EgaColour(palette[under.Foreground()]);
   const CursorRows rows = CursorRowsFor(screen.Shape());
   for (int y = rows.first; y <= rows.last; ++y) {
-    std::uint32_t* line = &pixels[static_cast<std::size_t>((cursor.row - 1) * kGlyphHeight + y) * kGraphicsWidth +
-                                  (cursor.col - 1) * kGlyphWidth];
+    std::uint32_t* line =
+        &pixels[static_cast<std::size_t>((cursor.row - 1) * kGlyphHeight + y) * kGraphicsWidth +
+                (cursor.col - 1) * kGlyphWidth];
     std::fill_n(line, kGlyphWidth, colour);
   }
 }

@@ -150,7 +150,8 @@ void Screen::PlaceCursor(int row, int col) {
 
 void Screen::StoreCell(int row, int col, Cell cell) {
   cells_[Index(row, col)] = cell;
-  if (mode_ == DisplayMode::kGraphics) DrawGlyph(row, col, cell.ch, cell.Foreground(), cell.Background());
+  if (mode_ == DisplayMode::kGraphics)
+    DrawGlyph(row, col, cell.ch, cell.Foreground(), cell.Background());
 }
 
 void Screen::PutCell(int row, int col, Cell cell) {
@@ -185,7 +186,8 @@ void Screen::CopyRowSpan(int fromRow, int toRow, int left, int right) {
   const auto x0 = static_cast<std::size_t>(left - 1) * kGlyphWidth;
   const auto width = static_cast<std::size_t>(right - left + 1) * kGlyphWidth;
   for (int y = 0; y < kGlyphHeight; ++y) {
-    const auto from = static_cast<std::size_t>((fromRow - 1) * kGlyphHeight + y) * kGraphicsWidth + x0;
+    const auto from =
+        static_cast<std::size_t>((fromRow - 1) * kGlyphHeight + y) * kGraphicsWidth + x0;
     const auto to = static_cast<std::size_t>((toRow - 1) * kGlyphHeight + y) * kGraphicsWidth + x0;
     std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(from), width,
                 pixels_.begin() + static_cast<std::ptrdiff_t>(to));
@@ -196,7 +198,8 @@ void Screen::ScrollCellsUp(CellArea area, int lines, std::uint8_t attr) {
   area = OnScreen(area);
   if (IsEmpty(area) || lines <= 0) return;
   const int kept = std::max(area.bottom - area.top + 1 - lines, 0);
-  for (int row = area.top; row < area.top + kept; ++row) CopyRowSpan(row + lines, row, area.left, area.right);
+  for (int row = area.top; row < area.top + kept; ++row)
+    CopyRowSpan(row + lines, row, area.left, area.right);
   FillCells(CellArea{area.top + kept, area.left, area.bottom, area.right}, Cell{' ', attr});
   Touch();
 }
@@ -205,7 +208,8 @@ void Screen::ScrollCellsDown(CellArea area, int lines, std::uint8_t attr) {
   area = OnScreen(area);
   if (IsEmpty(area) || lines <= 0) return;
   const int kept = std::max(area.bottom - area.top + 1 - lines, 0);
-  for (int row = area.bottom; row > area.bottom - kept; --row) CopyRowSpan(row - lines, row, area.left, area.right);
+  for (int row = area.bottom; row > area.bottom - kept; --row)
+    CopyRowSpan(row - lines, row, area.left, area.right);
   FillCells(CellArea{area.top, area.left, area.bottom - kept, area.right}, Cell{' ', attr});
   Touch();
 }

@@ -102,7 +102,10 @@ class Screen {
   void PlaceCursor(int row, int col);
   // The cursor as the display shows it: its position, visibility and shape.
   CursorPosition DisplayedCursor() const { return shown_; }
-  void SetCursorVisible(bool visible) { cursorVisible_ = visible; Touch(); }
+  void SetCursorVisible(bool visible) {
+    cursorVisible_ = visible;
+    Touch();
+  }
   void SetCursorShape(int start, int stop);
   bool CursorVisible() const { return cursorVisible_; }
   CursorShape Shape() const { return shape_; }
@@ -128,9 +131,7 @@ class Screen {
   // of a colour are kept, one per colour plane. Writing through SetPixel is the only way
   // to change the surface from outside, so every change reaches the version.
   void SetPixel(int x, int y, int colour);
-  int PixelAt(int x, int y) const {
-    return OnSurface(x, y) ? pixels_[PixelIndex(x, y)] : 0;
-  }
+  int PixelAt(int x, int y) const { return OnSurface(x, y) ? pixels_[PixelIndex(x, y)] : 0; }
   static constexpr bool OnSurface(int x, int y) {
     return x >= 0 && x < kGraphicsWidth && y >= 0 && y < kGraphicsHeight;
   }

@@ -60,9 +60,10 @@ bool ToneFeed::Busy() const {
 }
 
 std::int64_t ToneFeed::QuietSamples() const {
-  if (requested_.load(std::memory_order_acquire) != taken_.load(std::memory_order_acquire)) return 0;
-  return std::max<std::int64_t>(0, position_.load(std::memory_order_relaxed) -
-                                       queuedEnd_.load(std::memory_order_relaxed));
+  if (requested_.load(std::memory_order_acquire) != taken_.load(std::memory_order_acquire))
+    return 0;
+  return std::max<std::int64_t>(
+      0, position_.load(std::memory_order_relaxed) - queuedEnd_.load(std::memory_order_relaxed));
 }
 
 bool ToneFeed::TakeOne() {
@@ -108,8 +109,8 @@ std::size_t ToneFeed::RenderAvailable(std::span<float> out) {
     TakeUntil(synth_.Position() + static_cast<std::int64_t>(out.size() - done));
     const std::int64_t ahead = synth_.QueuedEnd() - synth_.Position();
     if (ahead <= 0) break;
-    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(
-        ahead, static_cast<std::int64_t>(out.size() - done)));
+    const auto count = static_cast<std::size_t>(
+        std::min<std::int64_t>(ahead, static_cast<std::int64_t>(out.size() - done)));
     synth_.Render(out.subspan(done, count));
     done += count;
     Publish();

@@ -106,8 +106,8 @@ class ToneFeed {
   // sound, the program to requested_ as it withdraws, each by compare-and-swap, so a
   // sound is either taken or withdrawn, never both.
   std::atomic<std::uint64_t> taken_{0};
-  std::uint64_t withdrawnThrough_ = 0;  // the program's: the last number withdrawn
-  std::uint64_t lastKept_ = 0;          // the program's: the last sound kept by a withdrawal
+  std::uint64_t withdrawnThrough_ = 0;      // the program's: the last number withdrawn
+  std::uint64_t lastKept_ = 0;              // the program's: the last sound kept by a withdrawal
   std::atomic<std::uint64_t> started_{0};   // the last sound whose first sample is rendered
   std::atomic<std::int64_t> position_{0};   // the next sample to render
   std::atomic<std::int64_t> queuedEnd_{0};  // the end of everything placed

@@ -19,10 +19,12 @@ float RaisedCosine(std::int64_t index, int length) {
 }  // namespace
 
 ToneSynth::ToneSynth(int sampleRate)
-    : sampleRate_(sampleRate), nominalEdge_(std::max(1, static_cast<int>(std::lround(kEdgeSeconds * sampleRate)))) {
+    : sampleRate_(sampleRate),
+      nominalEdge_(std::max(1, static_cast<int>(std::lround(kEdgeSeconds * sampleRate)))) {
   if (sampleRate <= 0) throw std::invalid_argument("sample rate must be positive");
   edgeRamp_.resize(static_cast<std::size_t>(nominalEdge_));
-  for (int i = 0; i < nominalEdge_; ++i) edgeRamp_[static_cast<std::size_t>(i)] = RaisedCosine(i, nominalEdge_);
+  for (int i = 0; i < nominalEdge_; ++i)
+    edgeRamp_[static_cast<std::size_t>(i)] = RaisedCosine(i, nominalEdge_);
 }
 
 int ToneSynth::EdgeSamples(std::int64_t toneLength) const {
@@ -44,7 +46,8 @@ SoundSpan ToneSynth::Queue(double hz, double ticks) {
     ticksSinceAnchor_ = 0;
     queuedEnd_ = position_;
   }
-  const SoundSpan span{queuedEnd_, std::max(queuedEnd_, BoundaryAt(ticksSinceAnchor_ + std::max(ticks, 0.0)))};
+  const SoundSpan span{queuedEnd_,
+                       std::max(queuedEnd_, BoundaryAt(ticksSinceAnchor_ + std::max(ticks, 0.0)))};
   ticksSinceAnchor_ += std::max(ticks, 0.0);
   queuedEnd_ = span.end;
   sounds_[(head_ + count_) % kCapacity] = Sound{span, hz > 0 ? hz : 0};
@@ -77,7 +80,8 @@ float ToneSynth::Envelope(std::int64_t offset, std::int64_t length) const {
 
 float ToneSynth::ToneSample(const Sound& sound, std::int64_t sample) {
   const float envelope = Envelope(sample - sound.span.first, sound.span.Length());
-  const float value = kAmplitude * envelope * static_cast<float>(std::sin(2 * std::numbers::pi * phase_));
+  const float value =
+      kAmplitude * envelope * static_cast<float>(std::sin(2 * std::numbers::pi * phase_));
   // The oscillator runs on only while it sounds, so every tone continues the phase of
   // the one before it.
   phase_ += sound.hz / sampleRate_;

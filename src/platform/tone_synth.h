@@ -51,7 +51,9 @@ class ToneSynth {
 
   // Whether rendering has reached the sound: its first sample is written (an empty
   // sound starts when the position reaches it).
-  bool Started(const SoundSpan& sound) const { return position_ >= std::min(sound.first + 1, sound.end); }
+  bool Started(const SoundSpan& sound) const {
+    return position_ >= std::min(sound.first + 1, sound.end);
+  }
   bool Finished(const SoundSpan& sound) const { return position_ >= sound.end; }
 
   // Whether one more sound fits in the queue now (sounds that have finished leave it).

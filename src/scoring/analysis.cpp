@@ -39,11 +39,13 @@ void ShowRunsAndAverages(Screen& screen, PagePauses& pauses, int lesson,
                          const LessonTotals& totals) {
   // The record just written is among the runs; a file that lost it leaves no average.
   const long long averageScore = totals.runs > 0 ? totals.summedScore / totals.runs : 0;
-  const float averagePercent = totals.runs > 0 ? totals.summedPercent / static_cast<float>(totals.runs) : 0.0f;
+  const float averagePercent =
+      totals.runs > 0 ? totals.summedPercent / static_cast<float>(totals.runs) : 0.0f;
   pauses.BeforeLine();
-  PrintItems(screen, {"LESSON", PaddedNumber(lesson), "RAN", PaddedNumber(totals.runs),
-                      totals.runs == 1 ? "TIME" : "TIMES", " WITH", PaddedNumber(averageScore),
-                      "AVERAGE SCORE WITH ", FormatNumber(averagePercent, "###.##"), "% AVERAGE CORRECT."});
+  PrintItems(screen,
+             {"LESSON", PaddedNumber(lesson), "RAN", PaddedNumber(totals.runs),
+              totals.runs == 1 ? "TIME" : "TIMES", " WITH", PaddedNumber(averageScore),
+              "AVERAGE SCORE WITH ", FormatNumber(averagePercent, "###.##"), "% AVERAGE CORRECT."});
   screen.NewLine();
 }
 
@@ -54,10 +56,12 @@ void ShowHighScore(Screen& screen, PagePauses& pauses, int lesson, const LessonT
   PrintItems(screen, {"CONGRADULATIONS, YOU HAVE A NEW HIGH SCORE FOR LESSON", number, "!"});
   screen.NewLine();
   pauses.BeforeLine();
-  PrintItems(screen, {"YOUR OLD HI SCORE FOR LESSON", number, "WAS", PaddedNumber(totals.previousHighScore)});
+  PrintItems(screen, {"YOUR OLD HI SCORE FOR LESSON", number, "WAS",
+                      PaddedNumber(totals.previousHighScore)});
   screen.NewLine();
   pauses.BeforeLine();
-  PrintItems(screen, {"YOUR NEW HI SCORE FOR LESSON", number, "IS", PaddedNumber(totals.highScore)});
+  PrintItems(screen,
+             {"YOUR NEW HI SCORE FOR LESSON", number, "IS", PaddedNumber(totals.highScore)});
   screen.NewLine();
 }
 
@@ -94,8 +98,8 @@ void ShowTestFigures(Screen& screen, PagePauses& pauses, const ScoreRecord& reco
   PrintItems(screen, {"SCORE ( BASED ON LEVEL OF DIFFICULTY ) =", PaddedNumber(record.score)});
   screen.NewLine();
   pauses.BeforeLine();
-  PrintItems(screen, {"AVERAGE RESPONSE TIME PER CHARACTER = ", FormatNumber(record.secondsPerCharacter, "#.##"),
-                      " SECONDS"});
+  PrintItems(screen, {"AVERAGE RESPONSE TIME PER CHARACTER = ",
+                      FormatNumber(record.secondsPerCharacter, "#.##"), " SECONDS"});
   screen.NewLine();
 }
 

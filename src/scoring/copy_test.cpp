@@ -38,9 +38,9 @@ enum class Next { kNewGroup, kSend };
 
 // How reading an answer ended.
 enum class Answer {
-  kComplete,        // Enter, or as many characters as the group has
-  kSetChanged,      // the character set no longer holds what was drawn (F7)
-  kGroupSizeChanged // the characters at a time changed under the group (F8)
+  kComplete,         // Enter, or as many characters as the group has
+  kSetChanged,       // the character set no longer holds what was drawn (F7)
+  kGroupSizeChanged  // the characters at a time changed under the group (F8)
 };
 
 bool InCharacterMode(const Keyfox& k) { return k.test.wordBaseIndex == 0; }
@@ -162,7 +162,8 @@ Answer ReadAnswer(Keyfox& k) {
 // first miss; later misses of it count in its tally. The list grows as far as it must.
 void TallyMisses(CopyTestState& test) {
   test.missTally.resize(test.missed.size(), 0);
-  const std::size_t size = std::min(static_cast<std::size_t>(std::max(test.groupSize, 0)), test.group.size());
+  const std::size_t size =
+      std::min(static_cast<std::size_t>(std::max(test.groupSize, 0)), test.group.size());
   for (std::size_t position = 0; position < size; ++position) {
     const char expected = test.group[position];
     if (position < test.answer.size() && test.answer[position] == expected) continue;
@@ -203,8 +204,8 @@ void ShowResultNotStored(Keyfox& k, const RunTimeError& error) {
   const std::string reason = FailureReason(error);
   std::cerr << "keyfox: cannot store the test's result in " << folder << ": " << error.what()
             << '\n';
-  const std::string lines[] = {"The result of this test could not be stored in the folder",
-                               folder, "because: " + reason + ".", "",
+  const std::string lines[] = {"The result of this test could not be stored in the folder", folder,
+                               "because: " + reason + ".", "",
                                "Your scores stored before are kept."};
   // The analysis that follows is drawn in the test's colours, as always.
   const int foreground = k.screen.CurrentForeground();

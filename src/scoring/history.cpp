@@ -16,13 +16,15 @@
 namespace keyfox {
 namespace {
 
-constexpr std::string_view kTitle = "************************ PAST TEST SCORES ***********************";
+constexpr std::string_view kTitle =
+    "************************ PAST TEST SCORES ***********************";
 constexpr std::string_view kScrollPrompt = "Press any key to scroll screen";
 // Rows 3 to 24 scroll under the title rows; row 25 keeps the prompt.
 constexpr int kListTop = 3;
 constexpr int kListBottom = 24;
 
-constexpr std::string_view kEraseQuestion = "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )";
+constexpr std::string_view kEraseQuestion =
+    "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )";
 
 void ShowPageTitle(Keyfox& k) {
   k.screen.Cls();
@@ -47,8 +49,9 @@ float Average(float sum, int count) { return sum / static_cast<float>(count); }
 
 void ShowLessonLine(Screen& screen, int lesson, const LessonTotals& totals) {
   PrintItems(screen, {"Lesson #", PaddedNumber(lesson), "ran", PaddedNumber(totals.runs),
-                      totals.runs == 1 ? "time" : "times", " with ", PaddedNumber(totals.summedScore / totals.runs),
-                      "average score with ", FormatNumber(Average(totals.summedPercent, totals.runs), "###.##"),
+                      totals.runs == 1 ? "time" : "times", " with ",
+                      PaddedNumber(totals.summedScore / totals.runs), "average score with ",
+                      FormatNumber(Average(totals.summedPercent, totals.runs), "###.##"),
                       "% average correct."});
   screen.NewLine();
 }
@@ -98,8 +101,9 @@ void ShowAverages(Keyfox& k, const ScoreHistory& history) {
                       FormatNumber(Average(overall.summedPercent, overall.runs), "###.##"), "%"});
   screen.NewLine();
   pauses.LinePrinted();
-  PrintItems(screen, {"Your average WPM for all levels is ",
-                      FormatNumber(Average(static_cast<float>(overall.summedWpm), overall.runs), "##.##")});
+  PrintItems(screen,
+             {"Your average WPM for all levels is ",
+              FormatNumber(Average(static_cast<float>(overall.summedWpm), overall.runs), "##.##")});
   screen.NewLine();
   pauses.LinePrinted();
   for (int lesson = 1; lesson <= kHighestAveragedLesson; ++lesson) {

@@ -14,7 +14,6 @@
 namespace keyfox {
 namespace {
 
-
 // Rounded half to even and held within 32 bits: a damaged clock could otherwise make a
 // score that no record can hold.
 std::int32_t ToScore(double value) {
@@ -24,8 +23,8 @@ std::int32_t ToScore(double value) {
 }
 
 std::int16_t ToInt16(long long value) {
-  return static_cast<std::int16_t>(
-      std::clamp<long long>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+  return static_cast<std::int16_t>(std::clamp<long long>(
+      value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 std::string TwoDigits(int value) {
@@ -47,16 +46,20 @@ std::string TimeText(const ClockReading& now) {
 
 }  // namespace
 
-bool CanBeScored(int right, int wrong, int charactersSent) { return right + wrong > 0 && charactersSent > 0; }
+bool CanBeScored(int right, int wrong, int charactersSent) {
+  return right + wrong > 0 && charactersSent > 0;
+}
 
 ScoreFigures ComputeFigures(const ScoreInputs& in) {
   ScoreFigures figures;
-  const float fractionRight = static_cast<float>(in.right) / static_cast<float>(in.right + in.wrong);
+  const float fractionRight =
+      static_cast<float>(in.right) / static_cast<float>(in.right + in.wrong);
   figures.percentCorrect = static_cast<int>(std::floor(fractionRight * 100.0f));
   const auto elapsed = static_cast<float>(std::max(in.elapsedSeconds, kShortestMeasurableSeconds));
   const auto count = static_cast<float>(in.charactersSent);
   figures.secondsPerCharacter = elapsed / count;
-  float score = std::floor(static_cast<float>(figures.percentCorrect) * count * 0.01f / figures.secondsPerCharacter);
+  float score = std::floor(static_cast<float>(figures.percentCorrect) * count * 0.01f /
+                           figures.secondsPerCharacter);
   score /= static_cast<float>(std::max(in.spaceMultiplier, 1));
   if (in.displayOn) score /= 2.0f;
   figures.score = ToScore(score);
@@ -65,7 +68,8 @@ ScoreFigures ComputeFigures(const ScoreInputs& in) {
 
 ScoreRecord ComputeScore(Keyfox& k) {
   CopyTestState& test = k.test;
-  if (test.practiceTest) test.lessonNumber = kSpecialSignalsLesson + static_cast<int>(test.characterSet.size());
+  if (test.practiceTest)
+    test.lessonNumber = kSpecialSignalsLesson + static_cast<int>(test.characterSet.size());
 
   ScoreInputs inputs;
   inputs.right = test.right;
@@ -101,6 +105,8 @@ ScoreRecord AppendScore(Keyfox& k) {
   return record;
 }
 
-void FormatScoreLine(Keyfox& k, const ScoreRecord& record) { k.screen.PrintLine(ScoreLine(record)); }
+void FormatScoreLine(Keyfox& k, const ScoreRecord& record) {
+  k.screen.PrintLine(ScoreLine(record));
+}
 
 }  // namespace keyfox

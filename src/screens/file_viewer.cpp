@@ -27,8 +27,8 @@ struct FileChoice {
   char key;
   std::string_view file;
 };
-constexpr std::array kFileChoices{FileChoice{'1', kDocumentationFile}, FileChoice{'3', kMorseTableFile},
-                                  FileChoice{'4', kHelpFile}};
+constexpr std::array kFileChoices{FileChoice{'1', kDocumentationFile},
+                                  FileChoice{'3', kMorseTableFile}, FileChoice{'4', kHelpFile}};
 
 // Written from the component cursor that "Press Esc to Exit" left at row 19, column 50:
 // the row scrolls once, and what stays on it starts with the five blanks before "<PgDn>".
@@ -113,7 +113,9 @@ class ForgetFileToView {
 // The table and the help file are looked up from elsewhere and leave the viewer when
 // done with; the documentation goes back to the file menu.
 bool LeavesWhenDone(std::string_view file) { return file == kMorseTableFile || file == kHelpFile; }
-Next WhenDone(const Keyfox& k) { return LeavesWhenDone(k.fileToView) ? Next::kLeave : Next::kFileMenu; }
+Next WhenDone(const Keyfox& k) {
+  return LeavesWhenDone(k.fileToView) ? Next::kLeave : Next::kFileMenu;
+}
 
 // The whole screen in light shade, light grey on magenta; black shows as black.
 void ShowBackdrop(Keyfox& k) {
@@ -185,7 +187,9 @@ void OpenTextView(Keyfox& k) {
 
 // How far down the view may scroll: the last stored line on the bottom row, so End shows
 // a full last page.
-int HighestFirstLine(const LineStore& store) { return std::max(1, store.Count() - (kTextRows - 1)); }
+int HighestFirstLine(const LineStore& store) {
+  return std::max(1, store.Count() - (kTextRows - 1));
+}
 
 void PlayBoundaryTune(Keyfox& k) {
   for (const double hz : kBoundaryTune_hz) {

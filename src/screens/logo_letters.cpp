@@ -13,8 +13,8 @@ void DrawLetter(Screen& screen, GraphicsPen& pen, const logo::LetterShape& lette
       case Kind::kLine: DrawRelativeLine(screen, pen, step.dx, step.dy, logo::kLetterColour); break;
       case Kind::kArc:
         DrawEllipse(screen, pen,
-                    Ellipse{letter.x + step.dx, letter.y + step.dy, step.radius, logo::kLetterColour, step.start_rad,
-                            step.end_rad, step.aspect});
+                    Ellipse{letter.x + step.dx, letter.y + step.dy, step.radius,
+                            logo::kLetterColour, step.start_rad, step.end_rad, step.aspect});
         break;
     }
   }
@@ -23,7 +23,8 @@ void DrawLetter(Screen& screen, GraphicsPen& pen, const logo::LetterShape& lette
 
 void DrawTitleLetter(Screen& screen, GraphicsPen& pen, std::size_t index) {
   const std::span<const logo::LetterShape> letters = logo::kTitleLetters;
-  if (index < letters.size() && letters[index].letter != ' ') DrawLetter(screen, pen, letters[index]);
+  if (index < letters.size() && letters[index].letter != ' ')
+    DrawLetter(screen, pen, letters[index]);
 }
 
 }  // namespace keyfox

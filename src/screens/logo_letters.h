@@ -47,7 +47,8 @@ struct OutlineStep {
 
 constexpr OutlineStep S(std::string_view strokes) { return {OutlineStep::Kind::kStrokes, strokes}; }
 constexpr OutlineStep Line(int dx, int dy) { return {OutlineStep::Kind::kLine, {}, dx, dy}; }
-constexpr OutlineStep Arc(int dx, int dy, double radius, double start_rad, double end_rad, double aspect) {
+constexpr OutlineStep Arc(int dx, int dy, double radius, double start_rad, double end_rad,
+                          double aspect) {
   return {OutlineStep::Kind::kArc, {}, dx, dy, radius, start_rad, end_rad, aspect};
 }
 
@@ -69,59 +70,73 @@ inline constexpr double kDown_rad = 3 * std::numbers::pi / 2;
 // T: the bar, its right jog, down the stem's right side, the foot, up its left side, the
 // left jog.
 inline constexpr OutlineStep kLetterT[] = {
-    S("C2R50"), S("C2D6"),  S("C2L3"), S("C2U3"),  S("C2L20"), S("C2D50"), S("C2R3"), S("C2D3"),
-    S("C2L10"), S("C2U3"),  S("C2R3"), S("C2U50"), S("C2L20"), S("C2D3"),  S("C2L3"), S("C2U6"),
+    S("C2R50"), S("C2D6"), S("C2L3"), S("C2U3"),  S("C2L20"), S("C2D50"), S("C2R3"), S("C2D3"),
+    S("C2L10"), S("C2U3"), S("C2R3"), S("C2U50"), S("C2L20"), S("C2D3"),  S("C2L3"), S("C2U6"),
 };
 
 // A: from the top left of its flat apex down the right leg to its foot, along the
 // crossbar's underside to a cut up into the triangle between the legs, around it and
 // back, then the left leg's foot and up its outer side.
 inline constexpr OutlineStep kLetterA[] = {
-    S("C2R10"), Line(17, 53), S("C2R3"), S("C2D3"), S("C2L11"), S("C2U3"), S("C2R3"),
-    Line(-4, -13), S("C2L13"),
-    S("C2U4"), S("C2R12"), Line(-12, -30), Line(-12, 30), S("C2R12"), S("C2D4"),  // the hole
-    S("C2L13"), Line(-4, 13), S("C2R3"), S("C2D3"), S("C2L11"), S("C2U3"), S("C2R3"), Line(17, -53),
+    S("C2R10"), Line(17, 53),   S("C2R3"),     S("C2D3"),  S("C2L11"),
+    S("C2U3"),  S("C2R3"),      Line(-4, -13), S("C2L13"), S("C2U4"),
+    S("C2R12"), Line(-12, -30), Line(-12, 30), S("C2R12"), S("C2D4"),  // the hole
+    S("C2L13"), Line(-4, 13),   S("C2R3"),     S("C2D3"),  S("C2L11"),
+    S("C2U3"),  S("C2R3"),      Line(17, -53),
 };
 
 // P: the top of the bowl, its round outside, the bowl's underside back to the stem, the
 // foot, up the stem's left side, a cut into the bowl's hole, around it and back.
 inline constexpr OutlineStep kLetterP[] = {
-    S("C2R30"), Arc(30, 15, 18, kDown_rad, kUp_rad, 15.0 / 18), S("BM+0,+15"), S("C2L23"), S("C2D23"),
-    S("C2R3"),  S("C2D3"),  S("C2L10"), S("C2U3"), S("C2R3"), S("C2U50"),
-    S("C2R4"),  S("C2D24"), S("C2R23"), Arc(30, 15, 14, kDown_rad, kUp_rad, 12.0 / 14), S("BM+0,-12"),
+    S("C2R30"),
+    Arc(30, 15, 18, kDown_rad, kUp_rad, 15.0 / 18),
+    S("BM+0,+15"),
+    S("C2L23"),
+    S("C2D23"),
+    S("C2R3"),
+    S("C2D3"),
+    S("C2L10"),
+    S("C2U3"),
+    S("C2R3"),
+    S("C2U50"),
+    S("C2R4"),
+    S("C2D24"),
+    S("C2R23"),
+    Arc(30, 15, 14, kDown_rad, kUp_rad, 12.0 / 14),
+    S("BM+0,-12"),
     S("C2L23"),  // the hole
-    S("C2L4"),  S("C2L3"),  S("C2U3"),
+    S("C2L4"),
+    S("C2L3"),
+    S("C2U3"),
 };
 
 // W: down the inside of the first stroke, up to the middle peak, down and up the second
 // V, then back along the outsides of the four strokes.
 inline constexpr OutlineStep kLetterW[] = {
-    S("C2R5"), Line(11, 44), Line(11, -44), S("C2R5"), Line(11, 44), Line(11, -44), S("C2R5"),
-    Line(-14, 56), S("C2L5"), Line(-11, -42), Line(-10, 42), S("C2L5"), Line(-14, -56),
+    S("C2R5"),     Line(11, 44), Line(11, -44),  S("C2R5"), Line(11, 44),
+    Line(11, -44), S("C2R5"),    Line(-14, 56),  S("C2L5"), Line(-11, -42),
+    Line(-10, 42), S("C2L5"),    Line(-14, -56),
 };
 
 // E: the letter the others follow.
 inline constexpr OutlineStep kLetterE[] = {
-    S("C2D3"), S("C2R3"),  S("C2D50"), S("C2L3"),  S("C2D3"), S("C2R50"), S("C2U6"),  S("C2L3"),
-    S("C2D3"), S("C2L40"), S("C2U23"), S("C2R40"), S("C2D3"), S("C2R3"),  S("C2U9"),  S("C2L3"),
-    S("C2D3"), S("C2L40"), S("C2U24"), S("C2R40"), S("C2D3"), S("C2R3"),  S("C2U6"),  S("C2L50"),
+    S("C2D3"), S("C2R3"),  S("C2D50"), S("C2L3"),  S("C2D3"), S("C2R50"), S("C2U6"), S("C2L3"),
+    S("C2D3"), S("C2L40"), S("C2U23"), S("C2R40"), S("C2D3"), S("C2R3"),  S("C2U9"), S("C2L3"),
+    S("C2D3"), S("C2L40"), S("C2U24"), S("C2R40"), S("C2D3"), S("C2R3"),  S("C2U6"), S("C2L50"),
 };
 
 // L: the top of the stem with its jogs on both sides, the stem and the foot.
 inline constexpr OutlineStep kLetterL[] = {
-    S("C2D3"), S("C2R3"), S("C2D50"), S("C2L3"), S("C2D3"), S("C2R50"), S("C2U6"),
-    S("C2L3"), S("C2D3"), S("C2L40"), S("C2U50"), S("C2R3"), S("C2U3"), S("C2L10"),
+    S("C2D3"), S("C2R3"), S("C2D50"), S("C2L3"),  S("C2D3"), S("C2R50"), S("C2U6"),
+    S("C2L3"), S("C2D3"), S("C2L40"), S("C2U50"), S("C2R3"), S("C2U3"),  S("C2L10"),
 };
 
 // The title's letters, first to last, at their places.
 inline constexpr int kLetterTop = 88;
 inline constexpr LetterShape kTitleLetters[] = {
-    {'T', 86, kLetterTop, kLetterT, 1, 1},
-    {'A', 174, kLetterTop, kLetterA, 5, 2},
-    {'P', 222, kLetterTop, kLetterP, 1, 1},
-    {'W', 289, kLetterTop, kLetterW, 2, 1},
-    {'E', 368, kLetterTop, kLetterE, 1, 1},
-    {'L', 436, kLetterTop, kLetterL, 1, 1},
+    {'T', 86, kLetterTop, kLetterT, 1, 1},  {'A', 174, kLetterTop, kLetterA, 5, 2},
+    {'P', 222, kLetterTop, kLetterP, 1, 1}, {'W', 289, kLetterTop, kLetterW, 2, 1},
+    {'E', 368, kLetterTop, kLetterE, 1, 1}, {'L', 436, kLetterTop, kLetterL, 1, 1},
     {'L', 504, kLetterTop, kLetterL, 1, 1},
 };
 

@@ -55,7 +55,8 @@ bool KeyTaken(Keyfox& k) {
 }
 
 void Capture(const Screen& screen, CapturedArea& buffer) {
-  buffer = CaptureArea(screen, logo::kCaptureLeft, logo::kCaptureTop, logo::kCaptureRight, logo::kCaptureBottom);
+  buffer = CaptureArea(screen, logo::kCaptureLeft, logo::kCaptureTop, logo::kCaptureRight,
+                       logo::kCaptureBottom);
 }
 
 }  // namespace

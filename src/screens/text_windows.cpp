@@ -37,8 +37,12 @@ int Height(const CellArea& area) { return area.bottom - area.top + 1; }
 int Width(const CellArea& area) { return area.right - area.left + 1; }
 bool IsEmpty(const CellArea& area) { return Height(area) < 1 || Width(area) < 1; }
 
-CellArea BoundsOf(const WindowRecord& window) { return CellArea{window.TR, window.LC, window.BR, window.RC}; }
-CellArea Inside(const CellArea& area) { return CellArea{area.top + 1, area.left + 1, area.bottom - 1, area.right - 1}; }
+CellArea BoundsOf(const WindowRecord& window) {
+  return CellArea{window.TR, window.LC, window.BR, window.RC};
+}
+CellArea Inside(const CellArea& area) {
+  return CellArea{area.top + 1, area.left + 1, area.bottom - 1, area.right - 1};
+}
 
 // Where PrintW writes: inside the frame whenever the window has one (for a window of
 // fewer than three rows or columns that leaves no room at all).
@@ -57,7 +61,8 @@ CellArea ShowArea(const WindowRecord& window) {
 // One row of a frame from three characters of the border set: the left one, the middle
 // one repeated and the right one; a row one cell wide shows only the left one.
 std::string FrameRow(const BorderSet& set, int first, int width) {
-  std::string row(static_cast<std::size_t>(width), static_cast<char>(set[static_cast<std::size_t>(first + 1)]));
+  std::string row(static_cast<std::size_t>(width),
+                  static_cast<char>(set[static_cast<std::size_t>(first + 1)]));
   row.front() = static_cast<char>(set[static_cast<std::size_t>(first)]);
   if (width >= 2) row.back() = static_cast<char>(set[static_cast<std::size_t>(first + 2)]);
   return row;
@@ -80,8 +85,8 @@ void SetCursor(TextWindows& windows, Screen& screen, int row, int col) {
 // Writes the text into the area from the cell (row, col), wrapping at the right edge and
 // scrolling the area when the text runs past its bottom row, and leaves the component
 // cursor after it.
-void WriteText(TextWindows& windows, Screen& screen, const CellArea& area, std::uint8_t attr, int row, int col,
-               std::string_view text) {
+void WriteText(TextWindows& windows, Screen& screen, const CellArea& area, std::uint8_t attr,
+               int row, int col, std::string_view text) {
   if (IsEmpty(area)) return;
   // A start outside the area moves into it; one below it finds the area full, so the
   // text's first piece scrolls it.
@@ -175,18 +180,22 @@ void OpenW(TextWindows& windows, Screen& screen, SaveHandle /*always kNone*/, in
   PaintWindow(screen, area, BorderSetOf(windows, windows.borderStyle), windows.attribute);
 }
 
-void CloseLastW(TextWindows& windows) { windows.current = (windows.current + kWindowRingSize - 1) % kWindowRingSize; }
-
-void PrintW(TextWindows& windows, Screen& screen, std::string_view text) {
-  WriteText(windows, screen, PrintArea(CurrentWindow(windows)), windows.attribute, windows.cursorRow,
-            windows.cursorCol, text);
+void CloseLastW(TextWindows& windows) {
+  windows.current = (windows.current + kWindowRingSize - 1) % kWindowRingSize;
 }
 
-void PrintAtW(TextWindows& windows, Screen& screen, std::string_view text, std::uint8_t attr, int row, int col) {
+void PrintW(TextWindows& windows, Screen& screen, std::string_view text) {
+  WriteText(windows, screen, PrintArea(CurrentWindow(windows)), windows.attribute,
+            windows.cursorRow, windows.cursorCol, text);
+}
+
+void PrintAtW(TextWindows& windows, Screen& screen, std::string_view text, std::uint8_t attr,
+              int row, int col) {
   WriteText(windows, screen, kPageViewport, attr, row, col, text);
 }
 
-void ShowLinesW(TextWindows& windows, Screen& screen, int skip, std::span<const std::string> lines, int first) {
+void ShowLinesW(TextWindows& windows, Screen& screen, int skip, std::span<const std::string> lines,
+                int first) {
   const WindowRecord& window = CurrentWindow(windows);
   const CellArea area = ShowArea(window);
   if (IsEmpty(area)) return;
@@ -207,14 +216,17 @@ void ShowLinesW(TextWindows& windows, Screen& screen, int skip, std::span<const 
   }
 }
 
-void OpenBackdropW(TextWindows& windows, Screen& screen, int foreground, int background, int borderStyle) {
+void OpenBackdropW(TextWindows& windows, Screen& screen, int foreground, int background,
+                   int borderStyle) {
   SetBorderW(windows, borderStyle);
   ClearViewPage(windows, screen);
   SetColorW(windows, foreground, background);
   OpenW(windows, screen, SaveHandle::kNone, 1, 1, kScreenRows, kScreenCols);
 }
 
-void SetColorW(Keyfox& k, int foreground, int background) { SetColorW(k.windows, foreground, background); }
+void SetColorW(Keyfox& k, int foreground, int background) {
+  SetColorW(k.windows, foreground, background);
+}
 void SetBorderW(Keyfox& k, int style) { SetBorderW(k.windows, style); }
 void SetCustomBorderW(Keyfox& k, std::string_view nine) { SetCustomBorderW(k.windows, nine); }
 void ClearViewPage(Keyfox& k) { ClearViewPage(k.windows, k.screen); }

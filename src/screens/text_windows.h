@@ -48,16 +48,19 @@ void CloseLastW(TextWindows& windows);
 // return or line feed ends the line (see the .cpp for exactly how).
 void PrintW(TextWindows& windows, Screen& screen, std::string_view text);
 // The same with the whole screen as the area, from the given cell in the given attribute.
-void PrintAtW(TextWindows& windows, Screen& screen, std::string_view text, std::uint8_t attr, int row, int col);
+void PrintAtW(TextWindows& windows, Screen& screen, std::string_view text, std::uint8_t attr,
+              int row, int col);
 
 // Fills each row of the current window's text area with one line, lines[first] on the top
 // row, each shown from its character `skip` on and cut at the area's width, in the
 // window's own attribute. Rows without a line are blank. The cursor stays.
-void ShowLinesW(TextWindows& windows, Screen& screen, int skip, std::span<const std::string> lines, int first);
+void ShowLinesW(TextWindows& windows, Screen& screen, int skip, std::span<const std::string> lines,
+                int first);
 
 // A frame round the whole screen (double unless another border style is given), blank
 // inside, in the given colours.
-void OpenBackdropW(TextWindows& windows, Screen& screen, int foreground, int background, int borderStyle = 2);
+void OpenBackdropW(TextWindows& windows, Screen& screen, int foreground, int background,
+                   int borderStyle = 2);
 
 // The same operations on the program's own windows and screen, as the screens call them.
 struct Keyfox;

@@ -32,11 +32,14 @@ int PagePosition(int lesson) { return (lesson - 1) % kLessonsPerPage + 1; }
 KeySet LessonMenuKeys(const Keyfox&) { return {kMenuKeys, {}, 0}; }
 
 KeySet LessonKeys(const Keyfox& k) {
-  if (k.test.lessonNumber == kSpecialSignalsLesson) return {kSignalsKeys, kSignalsKeys, kSignalsHelpRow};
+  if (k.test.lessonNumber == kSpecialSignalsLesson)
+    return {kSignalsKeys, kSignalsKeys, kSignalsHelpRow};
   return {kLessonKeys, kLessonKeys, kLessonHelpRow};
 }
 
-const Lesson& LessonByNumber(int number) { return kLessons.at(static_cast<std::size_t>(number - 1)); }
+const Lesson& LessonByNumber(int number) {
+  return kLessons.at(static_cast<std::size_t>(number - 1));
+}
 
 void LessonSelection(Keyfox& k) {
   EnterState(k, nav::kSelectLesson);

@@ -52,7 +52,8 @@ std::string PracticeCharactersOf(std::string_view line) {
 KeySet PracticeMenuKeys(const Keyfox&) { return {kMenuKeys, {}, 0}; }
 
 KeySet PracticeKeys(const Keyfox& k) {
-  if (k.training.practiceChoice == kSendModePractice) return {kSendModeKeys, kSendModeKeys, kSendModeHelpRow};
+  if (k.training.practiceChoice == kSendModePractice)
+    return {kSendModeKeys, kSendModeKeys, kSendModeHelpRow};
   return {kPracticeTestKeys, kPracticeTestKeys, kPracticeTestHelpRow};
 }
 

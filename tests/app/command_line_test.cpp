@@ -19,7 +19,9 @@
 namespace keyfox {
 namespace {
 
-CommandLine Parse(const std::vector<std::string_view>& arguments) { return ParseCommandLine(arguments); }
+CommandLine Parse(const std::vector<std::string_view>& arguments) {
+  return ParseCommandLine(arguments);
+}
 
 TEST(CommandLineTest, KnownFormsGiveTheirAction) {
   struct Case {
@@ -82,8 +84,9 @@ TEST(CommandLineTest, ArgumentsLeaveOutTheProgramsName) {
 
 TEST(CommandLineTest, HelpNamesEveryOptionTheFolderAndTheSilentStartInLinesThatFit) {
   const std::string help = HelpText();
-  for (const std::string_view needed : {"Usage: keyfox", "--help", "--version", "--report [FILE]", "keyfox-report.html",
-                                        "XDG_DATA_HOME", "/keyfox", "SDL_AUDIODRIVER=dummy keyfox"}) {
+  for (const std::string_view needed :
+       {"Usage: keyfox", "--help", "--version", "--report [FILE]", "keyfox-report.html",
+        "XDG_DATA_HOME", "/keyfox", "SDL_AUDIODRIVER=dummy keyfox"}) {
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   }
   for (const std::string_view file : kDataFiles) {

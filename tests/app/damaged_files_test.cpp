@@ -1,9 +1,9 @@
 // Damaged files in the program's folder, fed to the whole program: settings files that are
 // short, long, out of range or a folder; scores files of odd lengths, with NaN and infinite
 // times, bytes above 127 or 10 MB of random bytes; a closing text that is empty, binary,
-// one 10 MB line or a folder; a viewed file that is a folder. Each case checks the screen the program shows (the normal
-// one, or its error screen) and that nothing stored changed beyond what the program
-// writes by design (a setting's default, the new score record).
+// one 10 MB line or a folder; a viewed file that is a folder. Each case checks the screen the
+// program shows (the normal one, or its error screen) and that nothing stored changed beyond what
+// the program writes by design (a setting's default, the new score record).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -107,13 +107,14 @@ class DamagedFiles : public testing::ProgramTest {
     for (const auto& [name, contents] : expected) {
       const auto found = after.find(name);
       ASSERT_NE(found, after.end()) << name << " is gone";
-      EXPECT_TRUE(found->second == contents) << name << " changed (" << found->second.size() << " bytes, "
-                                             << contents.size() << " expected)";
+      EXPECT_TRUE(found->second == contents) << name << " changed (" << found->second.size()
+                                             << " bytes, " << contents.size() << " expected)";
     }
   }
 
   bool Shows(std::string_view text) const {
-    return std::ranges::any_of(Rows(), [text](const std::string& row) { return row.find(text) != std::string::npos; });
+    return std::ranges::any_of(
+        Rows(), [text](const std::string& row) { return row.find(text) != std::string::npos; });
   }
 
   // Main-menu choice 8, past the quit screen to the exit screen with the closing text.
@@ -141,16 +142,18 @@ TEST_F(DamagedFiles, SettingsFilesLoadWhatTheyHoldOrTheirDefaultAndKeepTheirOthe
   const std::string tenMegabytes = RandomBytes(10'000'000, 7);
   const SettingsCase cases[] = {
       {"an empty file", "WPM", "", "WPM  20 ", 10, 66, SettingRecord(20)},
-      {"one byte: the record lies partly beyond the end", "WPM", Bytes({0x0A}), "WPM  20 ", 10, 66, SettingRecord(20)},
+      {"one byte: the record lies partly beyond the end", "WPM", Bytes({0x0A}), "WPM  20 ", 10, 66,
+       SettingRecord(20)},
       {"a record and more", "WPM", Bytes({0x0A, 0x00, 0xFF, 0x7F}), "WPM  10 ", 10, 66,
        Bytes({0x0A, 0x00, 0xFF, 0x7F})},
       {"negative", "TONE", SettingRecord(-1), "TONE  1100 ", 12, 65, SettingRecord(1100)},
       {"bytes above 127", "TONE", Bytes({0xC8, 0x80}), "TONE  1100 ", 12, 65, SettingRecord(1100)},
-      {"the largest value", "DELAY", SettingRecord(32767), "SPACE MULTIPLIER  3 ", 8, 53, SettingRecord(3)},
+      {"the largest value", "DELAY", SettingRecord(32767), "SPACE MULTIPLIER  3 ", 8, 53,
+       SettingRecord(3)},
       {"zero", "DELAY", SettingRecord(0), "SPACE MULTIPLIER  3 ", 8, 53, SettingRecord(3)},
       {"in range", "DELAY", SettingRecord(49), "SPACE MULTIPLIER  49 ", 8, 53, SettingRecord(49)},
-      {"10 MB of random bytes, out of range", "TONE", Bytes({0xFF, 0xFF}) + tenMegabytes, "TONE  1100 ", 12, 65,
-       SettingRecord(1100) + tenMegabytes},
+      {"10 MB of random bytes, out of range", "TONE", Bytes({0xFF, 0xFF}) + tenMegabytes,
+       "TONE  1100 ", 12, 65, SettingRecord(1100) + tenMegabytes},
   };
   for (const SettingsCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,8 +161,10 @@ TEST_F(DamagedFiles, SettingsFilesLoadWhatTheyHoldOrTheirDefaultAndKeepTheirOthe
     ToMainMenu();
     Run("type 1");
     Run("type 1");  // lesson 1 and its panel
-    EXPECT_EQ(At(c.panelRow).substr(static_cast<std::size_t>(c.panelColumn - 1), std::string(c.panelText).size()),
-              c.panelText);
+    EXPECT_EQ(
+        At(c.panelRow)
+            .substr(static_cast<std::size_t>(c.panelColumn - 1), std::string(c.panelText).size()),
+        c.panelText);
     ExpectFolderAsBeforeExcept({{c.file, c.storedAfter}});
   }
 }
@@ -173,7 +178,8 @@ TEST_F(DamagedFiles, ASettingsFileThatIsAFolderShowsTheErrorScreenThenEndsThePro
     EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
     Run("key Enter");
     EXPECT_EQ(At(10), testing::Row("Keyfox cannot start in the folder"));
-    EXPECT_EQ(At(12), testing::Row("cannot read " + std::string(file) + ": it is a folder, not a file"));
+    EXPECT_EQ(At(12),
+              testing::Row("cannot read " + std::string(file) + ": it is a folder, not a file"));
     EXPECT_EQ(sim->Command("key Enter"), "ended");
     ExpectFolderAsBeforeExcept({});
   }
@@ -187,7 +193,8 @@ std::string Record(std::int16_t lesson, float seconds, std::int32_t score = 57) 
 }
 
 std::string WithBytesAbove127(std::string record) {
-  for (const std::size_t at : {2u, 5u, 10u, 13u, 31u, 38u}) record[at] = static_cast<char>(0x80 + at);
+  for (const std::size_t at : {2u, 5u, 10u, 13u, 31u, 38u})
+    record[at] = static_cast<char>(0x80 + at);
   return record;
 }
 
@@ -214,10 +221,13 @@ TEST_F(DamagedFiles, DamagedScoresFilesAreAnalysedAndKeepEveryByteBeforeTheNewRe
       {"one byte more than a record", good + "x"},
       {"one byte less than a record", good.substr(0, 71)},
       {"a record and a half", good + good.substr(0, 36)},
-      {"NaN and infinite times", Record(1, kNaN) + Record(1, kInfinity) + Record(1, -kInfinity) + Record(1, -kNaN)},
+      {"NaN and infinite times",
+       Record(1, kNaN) + Record(1, kInfinity) + Record(1, -kInfinity) + Record(1, -kNaN)},
       {"extreme scores", Record(1, 0.5f, std::numeric_limits<std::int32_t>::max()) +
-                             Record(1, 0.5f, std::numeric_limits<std::int32_t>::min()) + Record(-32768, 1e30f)},
-      {"bytes above 127 in the text fields", WithBytesAbove127(good) + WithBytesAbove127(Record(2, 0.25f))},
+                             Record(1, 0.5f, std::numeric_limits<std::int32_t>::min()) +
+                             Record(-32768, 1e30f)},
+      {"bytes above 127 in the text fields",
+       WithBytesAbove127(good) + WithBytesAbove127(Record(2, 0.25f))},
       {"all bytes 0xFF", std::string(3 * kScoreRecordSize, '\xFF')},
       {"10 MB of random bytes", RandomBytes(10'000'000, 11) + good},
   };
@@ -346,9 +356,8 @@ class UnwritableFolder : public DamagedFiles {
 
 TEST_F(UnwritableFolder, AReadOnlyFolderStillTrainsListsAndViewsAndSaysWhyAResultIsNotStored) {
   std::unique_ptr<testing::ReadOnlyFolder> readOnly;
-  StartOnUsedFolder(1, [&] {
-    readOnly = std::make_unique<testing::ReadOnlyFolder>(folder.Path());
-  });
+  StartOnUsedFolder(1,
+                    [&] { readOnly = std::make_unique<testing::ReadOnlyFolder>(folder.Path()); });
   if (!readOnly->Ready()) GTEST_SKIP() << "cannot make a folder read-only here";
   EXPECT_EQ(sim->Command("mode"), "graphics");  // the title screen, not an error screen
   RecordATestThatCannotBeStored(std::strerror(::geteuid() == 0 ? EROFS : EACCES));
@@ -411,12 +420,14 @@ TEST_F(DamagedFiles, AClosingTextThatIsAFolderShowsTheGeneralErrorScreenAndStart
 
 // ---- the files the viewer shows ----
 
-TEST_F(DamagedFiles, AViewedFileThatIsAFolderShowsTheGeneralErrorScreenAndTheMainMenuStaysReachable) {
+TEST_F(DamagedFiles,
+       AViewedFileThatIsAFolderShowsTheGeneralErrorScreenAndTheMainMenuStaysReachable) {
   struct ViewedFile {
     const char* file;
     const char* choice;  // what opens it from the main menu
   };
-  for (const ViewedFile& c : {ViewedFile{"Keyfox.doc", "type 5 ; type 1"}, ViewedFile{"Keyfox.hlp", "type 7"}}) {
+  for (const ViewedFile& c :
+       {ViewedFile{"Keyfox.doc", "type 5 ; type 1"}, ViewedFile{"Keyfox.hlp", "type 7"}}) {
     SCOPED_TRACE(c.file);
     RestartWith({{c.file, std::string(kFolderInTheWay)}});
     ToMainMenu();

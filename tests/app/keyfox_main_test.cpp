@@ -47,12 +47,14 @@ TEST(DesktopProgramTest, TheDesktopProgramAnswersAndEndsWithItsStatus) {
   }
   EXPECT_EQ(testing::RunDesktopProgram(home, "--version").standardOutput, VersionText());
   EXPECT_EQ(testing::RunDesktopProgram(home, "--help").standardOutput, HelpText());
-  EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "the answers wrote into the folder or made ~/.local";
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()))
+      << "the answers wrote into the folder or made ~/.local";
 }
 
 // One test of lesson 3 as the scores file holds it.
 std::string OneScoreRecord() {
-  return testing::RecordBytes(testing::ScoreRecordOf({.lesson = 3, .date = "03-14-26", .time = "18:05", .score = 42}));
+  return testing::RecordBytes(
+      testing::ScoreRecordOf({.lesson = 3, .date = "03-14-26", .time = "18:05", .score = 42}));
 }
 
 // --report reads the scores of the folder Keyfox works in, leaves them as they are, and
@@ -69,7 +71,8 @@ TEST(DesktopProgramTest, TheDesktopProgramWritesTheReportOfItsFolderWithoutAWind
 
   const testing::ProgramRun toOutput = testing::RunDesktopProgram(home, "--report -");
   EXPECT_EQ(toOutput.status, 0) << toOutput.standardError;
-  EXPECT_TRUE(toOutput.standardOutput.starts_with("<!DOCTYPE html>")) << toOutput.standardOutput.substr(0, 80);
+  EXPECT_TRUE(toOutput.standardOutput.starts_with("<!DOCTYPE html>"))
+      << toOutput.standardOutput.substr(0, 80);
   EXPECT_EQ(toOutput.standardOutput, folder.Read("keyfox-report.html"));
 
   EXPECT_EQ(folder.Read("Scores"), OneScoreRecord());
@@ -87,7 +90,8 @@ TEST(DesktopProgramTest, TheReportComesFromTheUsersFolderAndGoesWhereTheUserStar
   std::ofstream(usersFolder / "SCORES", std::ios::binary) << OneScoreRecord();
   const testing::TestFolder started(testing::TestFolder::Data::kNone);
 
-  const testing::ProgramRun run = testing::RunDesktopProgram("HOME=" + home.Path().string(), "--report mine.html");
+  const testing::ProgramRun run =
+      testing::RunDesktopProgram("HOME=" + home.Path().string(), "--report mine.html");
   EXPECT_EQ(run.status, 0) << run.standardError;
   EXPECT_EQ(run.standardOutput, (started.Path() / "mine.html").string() + "\n");
   EXPECT_NE(started.Read("mine.html").find("data-lesson=\"3\""), std::string::npos);

@@ -31,15 +31,16 @@ TEST_F(SimCommands, MalformedCommandsAnswerErrorAndChangeNothing) {
   const std::string screen = sim.Command("screen");
   const double before = sim.Host().NowTicks();
   for (const char* command :
-       {"", "dance", "key", "key F13", "key F1 Bogus", "key #0", "key #256", "after x type a", "after 1 jump",
-        "after -1 key F1", "wait", "wait soon", "cell 0 1", "cell 26 1", "cell 1 81", "clock 25:00:00",
-        "clock 12:00:00 1996-13-01", "printer maybe", "textmemory", "textmemory -1", "textmemory 12k", "textmemory 1 2", "image",
+       {"", "dance", "key", "key F13", "key F1 Bogus", "key #0", "key #256", "after x type a",
+        "after 1 jump", "after -1 key F1", "wait", "wait soon", "cell 0 1", "cell 26 1",
+        "cell 1 81", "clock 25:00:00", "clock 12:00:00 1996-13-01", "printer maybe", "textmemory",
+        "textmemory -1", "textmemory 12k", "textmemory 1 2", "image",
         // Time that is not a number of seconds, or more than a day of it.
-        "wait 1e308", "wait inf", "wait nan", "wait -0.5", "wait 86400.001", "after 1e308 key Space",
-        "after inf type a", "after 86401 type a",
+        "wait 1e308", "wait inf", "wait nan", "wait -0.5", "wait 86400.001",
+        "after 1e308 key Space", "after inf type a", "after 86401 type a",
         // Joined lines: one bad part refuses the whole line, and only input joins.
-        "key Space ; dance", "type a ; key Bogus", "key Space ; ", "key Space ;", "key Space ; screen",
-        "screen ; key Space", "help ; key Space", "wait 86400 ; wait 0.001",
+        "key Space ; dance", "type a ; key Bogus", "key Space ; ", "key Space ;",
+        "key Space ; screen", "screen ; key Space", "help ; key Space", "wait 86400 ; wait 0.001",
         "after 50000 key Space ; after 50000 key Enter"}) {
     const std::string answer = sim.Command(command);
     EXPECT_TRUE(answer.starts_with("error ")) << command << " -> " << answer;
@@ -143,9 +144,10 @@ TEST_F(SimCommands, JoinedInputIsQueuedAsOneTimelineAndAnsweredOnce) {
     const char* line;
     double seconds;  // virtual time the line lets pass
   };
-  for (const Case& c : {Case{"key Space ; type 1", 0}, Case{"after 0.25 key Space ; after 0.25 type 1", 0.5},
-                        Case{"wait 1 ; key Space ; type 1", 1}, Case{"key Space ; wait 1 ; after 0.5 type 1", 1.5},
-                        Case{"after 0.5 key Space ; wait 0.25 ; type 1", 0.75}}) {
+  for (const Case& c :
+       {Case{"key Space ; type 1", 0}, Case{"after 0.25 key Space ; after 0.25 type 1", 0.5},
+        Case{"wait 1 ; key Space ; type 1", 1}, Case{"key Space ; wait 1 ; after 0.5 type 1", 1.5},
+        Case{"after 0.5 key Space ; wait 0.25 ; type 1", 0.75}}) {
     SimSession session;
     ASSERT_EQ(session.Command("type x"), "ok");
     const double before = session.Host().NowTicks();
@@ -246,7 +248,8 @@ TEST_F(SimCommands, HelpListsCommandsTheRunnerKnows) {
   std::istringstream lines(help);
   int listed = 0;
   for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line == "." || line.starts_with(" ") || line.starts_with("Commands ")) continue;
+    if (line.empty() || line == "." || line.starts_with(" ") || line.starts_with("Commands "))
+      continue;
     const std::string name = line.substr(0, line.find(' '));
     if (name == "quit") continue;
     ++listed;

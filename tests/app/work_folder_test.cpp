@@ -29,11 +29,14 @@ std::string Upper(std::string_view name) {
   return upper;
 }
 
-void WriteAll(const fs::path& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteAll(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::ranges::sort(names);
   return names;
 }
@@ -80,7 +83,8 @@ TEST_F(WorkFolderTest, AFolderHoldingTheDataFilesIsUsedAsItIsWhateverTheCaseOfTh
 }
 
 TEST_F(WorkFolderTest, TheFirstStartElsewhereMakesThePerUserFolderWithCopiesOfTheData) {
-  WriteAll(start() / "Keyfox.doc", "an unrelated file of the same name");  // one of four is not enough
+  WriteAll(start() / "Keyfox.doc",
+           "an unrelated file of the same name");  // one of four is not enough
   const WorkFolder work = PrepareWorkFolder(Place());
   EXPECT_EQ(work.error, "");
   EXPECT_EQ(work.folder, own());
@@ -88,7 +92,8 @@ TEST_F(WorkFolderTest, TheFirstStartElsewhereMakesThePerUserFolderWithCopiesOfTh
   for (const std::string_view name : kDataFiles) {
     EXPECT_EQ(ReadFileBytes(own() / name), ReadFileBytes(installed() / name)) << name;
   }
-  EXPECT_EQ(NamesIn(own()).size(), kDataFiles.size()) << "something besides the data files was left";
+  EXPECT_EQ(NamesIn(own()).size(), kDataFiles.size())
+      << "something besides the data files was left";
   EXPECT_EQ(ReadFileBytes(start() / "Keyfox.doc"), "an unrelated file of the same name");
   EXPECT_EQ(NamesIn(start()), std::vector<std::string>{"Keyfox.doc"});
 }
@@ -107,8 +112,8 @@ TEST_F(WorkFolderTest, LaterStartsKeepWhatTheUserHasAndCopyOnlyWhatIsMissing) {
   EXPECT_EQ(ReadFileBytes(own() / "KEYFOX.TBL"), "my own table");
   EXPECT_EQ(ReadFileBytes(own() / "WPM"), "\x19");
   EXPECT_EQ(ReadFileBytes(own() / "Scores"), std::string(72, 'x'));
-  EXPECT_EQ(NamesIn(own()), (std::vector<std::string>{"KEYFOX.TBL", "Keyfox.asp", "Keyfox.doc", "Keyfox.hlp",
-                                                      "Scores", "WPM"}));
+  EXPECT_EQ(NamesIn(own()), (std::vector<std::string>{"KEYFOX.TBL", "Keyfox.asp", "Keyfox.doc",
+                                                      "Keyfox.hlp", "Scores", "WPM"}));
   // And once all are there, nothing at all is copied.
   EXPECT_TRUE(PrepareWorkFolder(Place()).copied.empty());
 }
@@ -132,7 +137,8 @@ TEST(PerUserFolderTest, FollowsXdgDataHomeThenHome) {
       {"", "/home/ann", fs::path("/home/ann/.local/share/keyfox")},
       {"/data/ann", "/home/ann", fs::path("/data/ann/keyfox")},
       {"/data/ann", "", fs::path("/data/ann/keyfox")},
-      {"data/ann", "/home/ann", fs::path("/home/ann/.local/share/keyfox")},  // a relative one is ignored
+      {"data/ann", "/home/ann",
+       fs::path("/home/ann/.local/share/keyfox")},  // a relative one is ignored
       {"", "", std::nullopt},
       {"", "ann", std::nullopt},
   };
@@ -155,9 +161,11 @@ TEST_F(WorkFolderTest, NoFolderToWorkInIsOneLineAndTouchesNothing) {
   fs::copy_file(installed() / "Keyfox.doc", root.Path() / "share-lacking" / "Keyfox.doc");
   const Case cases[] = {
       {"no home", {start(), "", "", installed()}, "HOME"},
-      {"the folder's place is a file", {start(), (root.Path() / "a-file").string(), "", installed()},
+      {"the folder's place is a file",
+       {start(), (root.Path() / "a-file").string(), "", installed()},
        "cannot make the folder"},
-      {"nothing installed", {start(), (root.Path() / "empty").string(), "", root.Path() / "nowhere"},
+      {"nothing installed",
+       {start(), (root.Path() / "empty").string(), "", root.Path() / "nowhere"},
        "Keyfox.doc is in neither"},
       {"one installed file missing",
        {start(), (root.Path() / "partial").string(), "", root.Path() / "share-lacking"},
@@ -188,7 +196,9 @@ TEST_F(WorkFolderTest, InstalledDataIsFoundBesideTheProgramWhereverThePrefixWasM
   fs::create_directories(root.Path() / "bin");
   const fs::path program = root.Path() / "bin" / "keyfox";
   EXPECT_EQ(InstalledDataFolder(program, "../share/keyfox", fallback), installed());
-  EXPECT_EQ(InstalledDataFolder(root.Path() / "elsewhere" / "bin" / "keyfox", "../share/keyfox", fallback), fallback);
+  EXPECT_EQ(InstalledDataFolder(root.Path() / "elsewhere" / "bin" / "keyfox", "../share/keyfox",
+                                fallback),
+            fallback);
   EXPECT_EQ(InstalledDataFolder("", "../share/keyfox", fallback), fallback);
 }
 

@@ -121,7 +121,8 @@ TEST_F(CupsPrinting, TheHelpFileArrivesAsOneJobOfCrLfLines) {
   EXPECT_FALSE(ShowsPrinterMessage(row)) << row;
   const std::string expected = AsCrLfLines(folder.Read("Keyfox.hlp"));
   ASSERT_TRUE(WaitForServer([&] { return ReadFileBytes(jobs_).size() >= expected.size(); }))
-      << "the job did not arrive; it holds " << ReadFileBytes(jobs_).size() << " of " << expected.size() << " bytes";
+      << "the job did not arrive; it holds " << ReadFileBytes(jobs_).size() << " of "
+      << expected.size() << " bytes";
   EXPECT_EQ(ReadFileBytes(jobs_), expected);
 }
 
@@ -149,7 +150,8 @@ TEST_F(CupsPrinting, AnEmptyPaperTrayIsOutOfPaperAtTheNextPrint) {
   EXPECT_FALSE(ShowsPrinterMessage(row)) << row;
   ASSERT_TRUE(WaitForServer([] { return DefaultPrinterStatus() == PrinterStatus::kOutOfPaper; }))
       << "the queue never reported an empty paper tray";
-  EXPECT_EQ(PrintHelpFile().substr(0, 66), "Printer is out of paper - add paper and press any key to continue.");
+  EXPECT_EQ(PrintHelpFile().substr(0, 66),
+            "Printer is out of paper - add paper and press any key to continue.");
 }
 
 // The scheduler held with SIGSTOP: it takes connections but answers nothing, as a print

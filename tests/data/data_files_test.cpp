@@ -35,16 +35,16 @@ struct MorseCode {
 
 // Every character the program sends, with its dits (".") and dahs ("_").
 constexpr MorseCode kMorseCodes[] = {
-    {'A', "._"},     {'B', "_..."},   {'C', "_._."},   {'D', "_.."},    {'E', "."},
-    {'F', ".._."},   {'G', "__."},    {'H', "...."},   {'I', ".."},     {'J', ".___"},
-    {'K', "_._"},    {'L', "._.."},   {'M', "__"},     {'N', "_."},     {'O', "___"},
-    {'P', ".__."},   {'Q', "__._"},   {'R', "._."},    {'S', "..."},    {'T', "_"},
-    {'U', ".._"},    {'V', "..._"},   {'W', ".__"},    {'X', "_.._"},   {'Y', "_.__"},
-    {'Z', "__.."},   {'0', "_____"},  {'1', ".____"},  {'2', "..___"},  {'3', "...__"},
-    {'4', "...._"},  {'5', "....."},  {'6', "_...."},  {'7', "__..."},  {'8', "___.."},
-    {'9', "____."},  {'.', "._._._"}, {',', "__..__"}, {'?', "..__.."}, {'=', "_..._"},
-    {'-', "_...._"}, {'(', "_.__._"}, {')', "_.__._"}, {':', "___..."}, {';', "_._._."},
-    {'"', "._.._."}, {'\'', ".____."}, {'/', "_.._."}, {'$', "..._.._"},
+    {'A', "._"},     {'B', "_..."},    {'C', "_._."},   {'D', "_.."},     {'E', "."},
+    {'F', ".._."},   {'G', "__."},     {'H', "...."},   {'I', ".."},      {'J', ".___"},
+    {'K', "_._"},    {'L', "._.."},    {'M', "__"},     {'N', "_."},      {'O', "___"},
+    {'P', ".__."},   {'Q', "__._"},    {'R', "._."},    {'S', "..."},     {'T', "_"},
+    {'U', ".._"},    {'V', "..._"},    {'W', ".__"},    {'X', "_.._"},    {'Y', "_.__"},
+    {'Z', "__.."},   {'0', "_____"},   {'1', ".____"},  {'2', "..___"},   {'3', "...__"},
+    {'4', "...._"},  {'5', "....."},   {'6', "_...."},  {'7', "__..."},   {'8', "___.."},
+    {'9', "____."},  {'.', "._._._"},  {',', "__..__"}, {'?', "..__.."},  {'=', "_..._"},
+    {'-', "_...._"}, {'(', "_.__._"},  {')', "_.__._"}, {':', "___..."},  {';', "_._._."},
+    {'"', "._.._."}, {'\'', ".____."}, {'/', "_.._."},  {'$', "..._.._"},
 };
 
 std::filesystem::path DataFile(std::string_view name) {
@@ -57,8 +57,7 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 bool IsPattern(std::string_view word) {
-  return !word.empty() &&
-         std::ranges::all_of(word, [](char c) { return c == '.' || c == '_'; });
+  return !word.empty() && std::ranges::all_of(word, [](char c) { return c == '.' || c == '_'; });
 }
 
 // How a pattern sounds: "di" for a dit, "dah" for a dah, joined by hyphens; a dit
@@ -91,8 +90,7 @@ std::vector<TableEntry> ParseTableEntries(const std::vector<std::string>& lines)
   for (const std::string& line : lines) {
     const std::vector<std::string> words = Words(line);
     for (std::size_t i = 0; i + 2 < words.size(); ++i) {
-      if (words[i].size() == 1 && IsPattern(words[i + 1]) &&
-          words[i + 2] == Spoken(words[i + 1])) {
+      if (words[i].size() == 1 && IsPattern(words[i + 1]) && words[i + 2] == Spoken(words[i + 1])) {
         entries.push_back({words[i][0], words[i + 1]});
       }
     }
@@ -158,10 +156,10 @@ TEST(DataFilesTest, MorseTableListsEveryCharacterWithItsCode) {
 }
 
 TEST(DataFilesTest, TableParserReadsSideBySideEntries) {
-  const std::vector<TableEntry> entries = ParseTableEntries(
-      {"    E   .        dit                      R   ._.      di-dah-dit",
-       "    .   ._._._   di-dah-di-dah-di-dah     period",
-       "    K      _._                   go ahead, over to you"});
+  const std::vector<TableEntry> entries =
+      ParseTableEntries({"    E   .        dit                      R   ._.      di-dah-dit",
+                         "    .   ._._._   di-dah-di-dah-di-dah     period",
+                         "    K      _._                   go ahead, over to you"});
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].character, 'E');
   EXPECT_EQ(entries[0].pattern, ".");

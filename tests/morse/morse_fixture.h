@@ -77,7 +77,8 @@ class MorseFixture : public ::testing::Test {
 
   // Runs a step of the program until it waits for a key with nothing queued; `atWait`
   // looks at the program right then, with whatever prompt is open still on the stack.
-  void RunUntilWaiting(const std::function<void()>& step, const std::function<void()>& atWait = {}) {
+  void RunUntilWaiting(const std::function<void()>& step,
+                       const std::function<void()>& atWait = {}) {
     host.SetOnStarved([&] {
       if (atWait) atWait();
       throw ProgramWaits{};

@@ -24,7 +24,6 @@ using testing::RowAt;
 
 using testing::SettingRecord;
 
-
 // The panel as LoadSettings and ShowSettingsPanel leave it with the defaults.
 const std::string kPanelRow8 = RowAt(53, "SPACE MULTIPLIER  3 ");
 const std::string kPanelRow10 = RowAt(66, "WPM  20 ");
@@ -49,7 +48,9 @@ struct EntryCase {
   std::string row;  // the prompt's row once it has closed
 };
 
-std::ostream& operator<<(std::ostream& out, const EntryCase& c) { return out << '"' << c.typed << '"'; }
+std::ostream& operator<<(std::ostream& out, const EntryCase& c) {
+  return out << '"' << c.typed << '"';
+}
 
 // ---- F9: speed ----
 
@@ -70,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, SpeedPrompt,
     ::testing::Values(
         // "WPM" stays at columns 66 to 68 and the digits typed at 73 and 74.
-        EntryCase{"7 Enter", 7, RowAt(66, "WPM    7")},
-        EntryCase{"0 5", 5, RowAt(66, "WPM    05")},
+        EntryCase{"7 Enter", 7, RowAt(66, "WPM    7")}, EntryCase{"0 5", 5, RowAt(66, "WPM    05")},
         EntryCase{"5 0", 50, RowAt(66, "WPM    50")},
         // Rejected values ask again; digits of the try before stay until overwritten.
         EntryCase{"4 Enter 7 Enter", 7, RowAt(66, "WPM    7")},
@@ -184,19 +184,18 @@ TEST_P(MultiplierPrompt, AcceptsOneToFiftyAndMakesAnythingElseThree) {
   EXPECT_TRUE(k.traps.IsOn(FunctionKey::kF10));
 }
 
-std::string PanelRow8(int value) { return RowAt(53, "SPACE MULTIPLIER  " + std::to_string(value) + " "); }
+std::string PanelRow8(int value) {
+  return RowAt(53, "SPACE MULTIPLIER  " + std::to_string(value) + " ");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, MultiplierPrompt,
     ::testing::Values(EntryCase{"1 2", 12, PanelRow8(12)},  // two digits end the entry
-                      EntryCase{"7 Enter", 7, PanelRow8(7)},
-                      EntryCase{"0 1", 1, PanelRow8(1)},
+                      EntryCase{"7 Enter", 7, PanelRow8(7)}, EntryCase{"0 1", 1, PanelRow8(1)},
                       EntryCase{"5 0", 50, PanelRow8(50)},
                       // No second try: out of range is the normal spacing.
-                      EntryCase{"Enter", 3, PanelRow8(3)},
-                      EntryCase{"0 Enter", 3, PanelRow8(3)},
-                      EntryCase{"9 9", 3, PanelRow8(3)},
-                      EntryCase{"5 1", 3, PanelRow8(3)},
+                      EntryCase{"Enter", 3, PanelRow8(3)}, EntryCase{"0 Enter", 3, PanelRow8(3)},
+                      EntryCase{"9 9", 3, PanelRow8(3)}, EntryCase{"5 1", 3, PanelRow8(3)},
                       // Other keys start over.
                       EntryCase{"x 7 Enter", 7, PanelRow8(7)},
                       EntryCase{"4 Esc 1 5", 15, PanelRow8(15)}));
@@ -235,7 +234,9 @@ TEST_F(Prompts, ASettingsFileThatCannotBeWrittenIsARunTimeError) {
 
 class GroupSizePrompt : public Prompts, public ::testing::WithParamInterface<EntryCase> {};
 
-std::string GroupSizeRow10(std::string_view text) { return Overlay(RowAt(3, text), 66, "WPM  20 "); }
+std::string GroupSizeRow10(std::string_view text) {
+  return Overlay(RowAt(3, text), 66, "WPM  20 ");
+}
 
 TEST_P(GroupSizePrompt, AcceptsOneToThirtyAndAsksAgainOtherwise) {
   const EntryCase& c = GetParam();
@@ -352,7 +353,7 @@ TEST_F(Prompts, TheMultiplierAndGroupSizePromptsHoldBothF9AndF10) {
   Press("F9", 0.1);
   Press("F10", 0.2);
   Type("2", 0.3);
-  Type("3 0", 0.4);       // the speed prompt, which F9 asked for first
+  Type("3 0", 0.4);          // the speed prompt, which F9 asked for first
   Type("6 0 0 Enter", 0.5);  // then the tone prompt
   WaitForAnswer();
   EXPECT_EQ(k.settings.spaceMultiplier, 12);

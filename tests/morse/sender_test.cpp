@@ -90,7 +90,9 @@ TEST_F(Sender, SoundsAlikeCharacters) {
 }
 
 TEST_F(Sender, CodesAbove126AreSkippedAndEmptyPatternsGiveOnlyTheGap) {
-  EXPECT_EQ(Sent("E\x7F\x80\xFF" "E"), Sent("EE"));
+  EXPECT_EQ(Sent("E\x7F\x80\xFF"
+                 "E"),
+            Sent("EE"));
   EXPECT_EQ(Sent("!"), std::vector<Sound>{Silence(3 * Dit(20))});
   EXPECT_EQ(Sent("E!E"), Spelled({".", "", "."}, Dit(20)));
   EXPECT_TRUE(Sent("").empty());
@@ -101,7 +103,8 @@ TEST_F(Sender, CountsEveryCharacterGiven) {
     std::string text;
     int count;
   };
-  for (const Case& c : {Case{"A B", 3}, Case{"", 0}, Case{"E\x80", 2}, Case{"!#@", 3}, Case{"  ", 2}}) {
+  for (const Case& c :
+       {Case{"A B", 3}, Case{"", 0}, Case{"E\x80", 2}, Case{"!#@", 3}, Case{"  ", 2}}) {
     k.test.charactersSent = 10;
     SendMorse(k, c.text);
     EXPECT_EQ(k.test.charactersSent, 10 + c.count) << c.text;
@@ -225,7 +228,10 @@ TEST_F(Sender, AWholeTextIsHandedOverAtItsStartAndRequestedInThatOrder) {
     std::string text;
     bool logo;
   };
-  for (const Case& c : {Case{"SOS", false}, Case{"A b", false}, Case{"E!\x80" "E", false},
+  for (const Case& c : {Case{"SOS", false}, Case{"A b", false},
+                        Case{"E!\x80"
+                             "E",
+                             false},
                         Case{"TA", true}, Case{"", false}}) {
     SCOPED_TRACE(c.text);
     k.settings.logo = c.logo;
@@ -297,7 +303,8 @@ TEST_F(Sender, LogoFlashDarkensForTheTrailingSilenceAndSwapsTwoColours) {
   paletteAtRequest.push_back({k.screen.Palette()[4], k.screen.Palette()[5], k.screen.Palette()[6]});
 
   const float dit = Dit(20);
-  EXPECT_EQ(sounds, (std::vector<Sound>{Tone(3 * dit), Silence(dit), Silence(0.5f), Silence(3 * dit)}));
+  EXPECT_EQ(sounds,
+            (std::vector<Sound>{Tone(3 * dit), Silence(dit), Silence(0.5f), Silence(3 * dit)}));
   using P = std::array<int, 3>;
   const P before{kDefaultPalette[4], kDefaultPalette[5], kDefaultPalette[6]};
   EXPECT_EQ(paletteAtRequest, (std::vector<P>{before, before, P{0, 0, 0}, P{4, 6, 5}, P{4, 6, 5}}));
@@ -306,8 +313,8 @@ TEST_F(Sender, LogoFlashDarkensForTheTrailingSilenceAndSwapsTwoColours) {
 TEST_F(Sender, LogoFlashFollowsEveryElement) {
   k.settings.logo = true;
   const float dit = Dit(20);
-  EXPECT_EQ(Sent("A"), (std::vector<Sound>{Tone(dit), Silence(dit), Silence(0.5f), Tone(3 * dit), Silence(dit),
-                                          Silence(0.5f), Silence(3 * dit)}));
+  EXPECT_EQ(Sent("A"), (std::vector<Sound>{Tone(dit), Silence(dit), Silence(0.5f), Tone(3 * dit),
+                                           Silence(dit), Silence(0.5f), Silence(3 * dit)}));
   k.settings.logo = false;
   EXPECT_EQ(Sent("A"), Spelled({"._"}, dit));
 }

@@ -95,9 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"TONE", "", 1100, Bytes({0x4C, 0x04})},
         StoredCase{"DELAY", Bytes({0x07}), 3, Bytes({0x03, 0x00})},
         // Bytes after the record are never read nor changed.
-        StoredCase{"WPM", Bytes({0x32, 0x00, 'X', 'Y', 'Z'}), 20, Bytes({0x14, 0x00, 'X', 'Y', 'Z'})},
+        StoredCase{"WPM", Bytes({0x32, 0x00, 'X', 'Y', 'Z'}), 20,
+                   Bytes({0x14, 0x00, 'X', 'Y', 'Z'})},
         StoredCase{"WPM", Bytes({0x0A, 0x00, 0x32, 0x00}), 10, Bytes({0x0A, 0x00, 0x32, 0x00})},
-        StoredCase{"TONE", Bytes({0x00, 0x00, 0xE8, 0x03}), 1100, Bytes({0x4C, 0x04, 0xE8, 0x03})}));
+        StoredCase{"TONE", Bytes({0x00, 0x00, 0xE8, 0x03}), 1100,
+                   Bytes({0x4C, 0x04, 0xE8, 0x03})}));
 
 TEST_F(SettingsFiles, AFileNamedInOtherCaseIsTheSettingsFile) {
   folder.Write("wpm", Bytes({0x0C, 0x00}));
@@ -264,7 +266,8 @@ TEST(SettingsFilesInTheProgram, TheSameStartUpFailureTwiceInARowEndsTheProgramSa
   EXPECT_EQ(rows[11], testing::Row("cannot read TONE: it is a folder, not a file"));
   EXPECT_EQ(rows[13], testing::Row("Press any key to exit."));
   const std::string said = "keyfox: cannot start in " + folder.Path().string();
-  EXPECT_NE(errors.find(said + ": cannot read TONE: it is a folder, not a file"), std::string::npos) << errors;
+  EXPECT_NE(errors.find(said + ": cannot read TONE: it is a folder, not a file"), std::string::npos)
+      << errors;
   session.Command("key Enter");
   EXPECT_TRUE(session.Ended());
 }

@@ -94,7 +94,8 @@ TEST(Cp437Test, EveryByteButZeroShowsADistinctCharacter) {
 
 TEST(Cp437Test, ControlCodesFromTheKeyboardPassThrough) {
   for (char32_t code : {U'\0', U'\b', U'\t', U'\r', char32_t{27}, char32_t{0x1F}}) {
-    EXPECT_EQ(UnicodeToCp437(code), static_cast<std::uint8_t>(code)) << "code " << std::uint32_t{code};
+    EXPECT_EQ(UnicodeToCp437(code), static_cast<std::uint8_t>(code))
+        << "code " << std::uint32_t{code};
   }
 }
 

@@ -14,8 +14,7 @@ namespace keyfox {
 namespace {
 
 std::span<const std::uint8_t> Glyph(int code) {
-  return std::span(kFont8x14).subspan(static_cast<std::size_t>(code * kGlyphHeight),
-                                      kGlyphHeight);
+  return std::span(kFont8x14).subspan(static_cast<std::size_t>(code * kGlyphHeight), kGlyphHeight);
 }
 
 bool IsBlank(int code) {

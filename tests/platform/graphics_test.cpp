@@ -44,7 +44,8 @@ PointSet Joined(const PointSet& a, const PointSet& b) {
   return joined;
 }
 
-int CountDifferences(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
+int CountDifferences(const std::vector<std::uint8_t>& before,
+                     const std::vector<std::uint8_t>& after) {
   int count = 0;
   for (std::size_t i = 0; i < before.size(); ++i) count += before[i] != after[i];
   return count;
@@ -69,7 +70,8 @@ TEST(ScreenPixels, ReadBackWhatWasSetKeepingFourBitsAndIgnoringPointsOffTheSurfa
   EXPECT_EQ(screen.PixelAt(10, 20), 3);
 
   const auto before = screen.Pixels();
-  for (const auto& [x, y] : std::vector<Point>{{-1, 0}, {0, -1}, {640, 0}, {0, 350}, {-5000, 9000}}) {
+  for (const auto& [x, y] :
+       std::vector<Point>{{-1, 0}, {0, -1}, {640, 0}, {0, 350}, {-5000, 9000}}) {
     screen.SetPixel(x, y, 4);
     EXPECT_EQ(screen.PixelAt(x, y), 0) << x << "," << y;
   }
@@ -83,8 +85,8 @@ TEST(ScreenPixels, EveryChangedPixelMarksTheScreenChangedAndAnUnchangedOneDoesNo
     screen.SetPixel(x, 7, 2);
     EXPECT_EQ(screen.Version(), ++version);
   }
-  screen.SetPixel(3, 7, 2);     // already colour 2
-  screen.SetPixel(700, 7, 2);   // off the surface
+  screen.SetPixel(3, 7, 2);    // already colour 2
+  screen.SetPixel(700, 7, 2);  // off the surface
   EXPECT_EQ(screen.Version(), version);
   screen.SetPixel(3, 7, 0);
   EXPECT_GT(screen.Version(), version);
@@ -98,7 +100,6 @@ struct VersionCase {
   std::function<void(Screen&, GraphicsPen&)> draw;
 };
 void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
-
 
 class DrawingMarksChanges : public ::testing::TestWithParam<VersionCase> {};
 
@@ -118,19 +119,34 @@ TEST_P(DrawingMarksChanges, TheVersionGrowsWithEveryPixelChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Graphics, DrawingMarksChanges,
     ::testing::Values(
-        VersionCase{"Ellipse", [](Screen& s, GraphicsPen& p) { DrawEllipse(s, p, Ellipse{300, 200, 50, 4}); }},
-        VersionCase{"Arc", [](Screen& s, GraphicsPen& p) { DrawEllipse(s, p, Ellipse{300, 200, 50, 4, 1, 2, .5}); }},
-        VersionCase{"Strokes", [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "BM10,10C5R40D20"); }},
-        VersionCase{"BlindStrokes", [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "BM10,10BR40BD20"); }},
+        VersionCase{"Ellipse",
+                    [](Screen& s, GraphicsPen& p) {
+                      DrawEllipse(s, p, Ellipse{300, 200, 50, 4});
+                    }},
+        VersionCase{"Arc",
+                    [](Screen& s, GraphicsPen& p) {
+                      DrawEllipse(s, p, Ellipse{300, 200, 50, 4, 1, 2, .5});
+                    }},
+        VersionCase{"Strokes",
+                    [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "BM10,10C5R40D20"); }},
+        VersionCase{"BlindStrokes",
+                    [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "BM10,10BR40BD20"); }},
         VersionCase{"Line", [](Screen& s, GraphicsPen& p) { DrawRelativeLine(s, p, 90, -30, 6); }},
-        VersionCase{"FillInside", [](Screen& s, GraphicsPen& p) { FillArea(s, p, 100, 100, 5, 1); }},
+        VersionCase{"FillInside",
+                    [](Screen& s, GraphicsPen& p) { FillArea(s, p, 100, 100, 5, 1); }},
         VersionCase{"FillOutside", [](Screen& s, GraphicsPen& p) { FillArea(s, p, 0, 0, 5, 1); }},
-        VersionCase{"FillStartingOnTheBorder", [](Screen& s, GraphicsPen& p) { FillArea(s, p, 140, 100, 5, 1); }},
-        VersionCase{"FillWithTheColourItHas", [](Screen& s, GraphicsPen& p) { FillArea(s, p, 100, 100, 3, 1); }},
+        VersionCase{"FillStartingOnTheBorder",
+                    [](Screen& s, GraphicsPen& p) { FillArea(s, p, 140, 100, 5, 1); }},
+        VersionCase{"FillWithTheColourItHas",
+                    [](Screen& s, GraphicsPen& p) { FillArea(s, p, 100, 100, 3, 1); }},
         VersionCase{"XorOntoItself",
-                    [](Screen& s, GraphicsPen&) { RestoreXor(s, 50, 70, CaptureArea(s, 50, 70, 150, 130)); }},
+                    [](Screen& s, GraphicsPen&) {
+                      RestoreXor(s, 50, 70, CaptureArea(s, 50, 70, 150, 130));
+                    }},
         VersionCase{"XorOfBlankArea",
-                    [](Screen& s, GraphicsPen&) { RestoreXor(s, 60, 80, CaptureArea(s, 400, 300, 500, 340)); }}),
+                    [](Screen& s, GraphicsPen&) {
+                      RestoreXor(s, 60, 80, CaptureArea(s, 400, 300, 500, 340));
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- ellipses
@@ -144,12 +160,13 @@ struct EllipseCase {
 };
 void PrintTo(const EllipseCase& c, std::ostream* os) { *os << c.name; }
 
-
 class EllipseOutline : public ::testing::TestWithParam<EllipseCase> {
  protected:
   static constexpr int kX = 320;
   static constexpr int kY = 175;
-  Ellipse Whole() const { return Ellipse{kX, kY, GetParam().radius, 1, 0, kFullTurn_rad, GetParam().aspect}; }
+  Ellipse Whole() const {
+    return Ellipse{kX, kY, GetParam().radius, 1, 0, kFullTurn_rad, GetParam().aspect};
+  }
   Ellipse Arc(double start, double end) const {
     return Ellipse{kX, kY, GetParam().radius, 1, start, end, GetParam().aspect};
   }
@@ -199,10 +216,12 @@ TEST_P(EllipseOutline, IsClosedSoThatAFillInsideStaysInside) {
   EXPECT_EQ(PixelsOfColour(screen, 1), outline);
   for (const auto& [x, y] : filled) {
     // Inside: the outline lies somewhere to the left and to the right on its row.
-    const bool boundedLeft = std::any_of(outline.begin(), outline.end(),
-                                         [&](const Point& p) { return p.second == y && p.first < x; });
-    const bool boundedRight = std::any_of(outline.begin(), outline.end(),
-                                          [&](const Point& p) { return p.second == y && p.first > x; });
+    const bool boundedLeft = std::any_of(outline.begin(), outline.end(), [&](const Point& p) {
+      return p.second == y && p.first < x;
+    });
+    const bool boundedRight = std::any_of(outline.begin(), outline.end(), [&](const Point& p) {
+      return p.second == y && p.first > x;
+    });
     ASSERT_TRUE(boundedLeft && boundedRight) << x << "," << y;
   }
 }
@@ -212,7 +231,8 @@ TEST_P(EllipseOutline, EachPixelTouchesTwoOthersSoTheOutlineHasNoGap) {
   for (const auto& [x, y] : whole) {
     int neighbours = 0;
     for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) neighbours += (dx != 0 || dy != 0) && whole.contains({x + dx, y + dy});
+      for (int dx = -1; dx <= 1; ++dx)
+        neighbours += (dx != 0 || dy != 0) && whole.contains({x + dx, y + dy});
     }
     EXPECT_GE(neighbours, 2) << x << "," << y;
   }
@@ -232,12 +252,15 @@ TEST_P(EllipseOutline, TheUpperAndLowerHalvesAreTheWholeOnEitherSideOfTheCentreL
 TEST_P(EllipseOutline, QuarterAndHalfArcsEndOnTheAxes) {
   constexpr double kQuarter = std::numbers::pi / 2;
   const PointSet whole = DrawnEllipse(Whole());
-  EXPECT_EQ(DrawnEllipse(Arc(0, kQuarter)), Where(whole, [](Point p) { return p.first >= kX && p.second <= kY; }));
+  EXPECT_EQ(DrawnEllipse(Arc(0, kQuarter)),
+            Where(whole, [](Point p) { return p.first >= kX && p.second <= kY; }));
   EXPECT_EQ(DrawnEllipse(Arc(kQuarter, 2 * kQuarter)),
             Where(whole, [](Point p) { return p.first <= kX && p.second <= kY; }));
   // From three quarters of a turn on through 0: the right half.
-  EXPECT_EQ(DrawnEllipse(Arc(3 * kQuarter, kQuarter)), Where(whole, [](Point p) { return p.first >= kX; }));
-  EXPECT_EQ(DrawnEllipse(Arc(kQuarter, 3 * kQuarter)), Where(whole, [](Point p) { return p.first <= kX; }));
+  EXPECT_EQ(DrawnEllipse(Arc(3 * kQuarter, kQuarter)),
+            Where(whole, [](Point p) { return p.first >= kX; }));
+  EXPECT_EQ(DrawnEllipse(Arc(kQuarter, 3 * kQuarter)),
+            Where(whole, [](Point p) { return p.first <= kX; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,8 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EllipseCase{"WideAndVeryFlat", 150, .05, 150, 7},  // vertical radius 7.5
                       EllipseCase{"Squashed", 20, .555, 20, 11},
                       EllipseCase{"SmallSquashed", 8, .555, 8, 4},
-                      EllipseCase{"Flat", 12, .2, 12, 2},
-                      EllipseCase{"TinyFlat", 5, .2, 5, 1},
+                      EllipseCase{"Flat", 12, .2, 12, 2}, EllipseCase{"TinyFlat", 5, .2, 5, 1},
                       EllipseCase{"Round", 30, 1, 30, 30},
                       EllipseCase{"TallerThanWide", 40, 1.5, 40, 60}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -260,9 +282,9 @@ TEST(Ellipse, AnArcDrawsItsEndPointsAndNothingOutsideItsAngles) {
   for (const double angle : {arc.start_rad, arc.end_rad}) {
     const double endX = 300 + 60 * std::cos(angle);
     const double endY = 150 - 30 * std::sin(angle);
-    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
-                            [&](const Point& p) { return std::hypot(p.first - endX, p.second - endY) <= 0.75; }))
-        << angle;
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const Point& p) {
+      return std::hypot(p.first - endX, p.second - endY) <= 0.75;
+    })) << angle;
   }
   for (const auto& [x, y] : drawn) {
     const double angle = std::atan2((150.0 - y) / 30, (x - 300.0) / 60);
@@ -292,7 +314,8 @@ TEST(Ellipse, IsClippedAtTheEdgesOfTheSurface) {
   DrawEllipse(screen, pen, Ellipse{0, 0, 30, 7});
   EXPECT_EQ(screen.PixelAt(30, 0), 7);
   EXPECT_EQ(screen.PixelAt(0, 30), 7);
-  EXPECT_EQ(PixelsOfColour(screen, 7).size(), DrawnEllipse(Ellipse{100, 100, 30, 7}).size() / 4 + 1);
+  EXPECT_EQ(PixelsOfColour(screen, 7).size(),
+            DrawnEllipse(Ellipse{100, 100, 30, 7}).size() / 4 + 1);
 }
 
 // ---------------------------------------------------------------- pen and current colour
@@ -303,7 +326,6 @@ struct PenCase {
   GraphicsPen expected;
 };
 void PrintTo(const PenCase& c, std::ostream* os) { *os << c.name; }
-
 
 class PenAfterDrawing : public ::testing::TestWithParam<PenCase> {};
 
@@ -320,28 +342,45 @@ INSTANTIATE_TEST_SUITE_P(
     Graphics, PenAfterDrawing,
     ::testing::Values(
         PenCase{"EllipseLeavesItAtTheCentreInItsColour",
-                [](Screen& s, GraphicsPen& p) { DrawEllipse(s, p, Ellipse{300, 200, 50, 4, 1, 2, .2}); },
+                [](Screen& s, GraphicsPen& p) {
+                  DrawEllipse(s, p, Ellipse{300, 200, 50, 4, 1, 2, .2});
+                },
                 {300, 200, 4}},
-        PenCase{"StrokeMovesItAndKeepsTheColour", [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "U15"); },
+        PenCase{"StrokeMovesItAndKeepsTheColour",
+                [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "U15"); },
                 {100, 65, 9}},
-        PenCase{"BlindMoves", [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "BR60BD25"); }, {160, 105, 9}},
-        PenCase{"AbsoluteMove", [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "BM390,225"); }, {390, 225, 9}},
-        PenCase{"RelativeMove", [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "M+10,-5"); }, {110, 75, 9}},
-        PenCase{"RelativeMoveBackwards", [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "BM-10,+5"); },
+        PenCase{"BlindMoves",
+                [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "BR60BD25"); },
+                {160, 105, 9}},
+        PenCase{"AbsoluteMove",
+                [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "BM390,225"); },
+                {390, 225, 9}},
+        PenCase{"RelativeMove",
+                [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "M+10,-5"); },
+                {110, 75, 9}},
+        PenCase{"RelativeMoveBackwards",
+                [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "BM-10,+5"); },
                 {90, 85, 9}},
-        PenCase{"ColourCommand", [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "C2D3R3"); }, {103, 83, 2}},
+        PenCase{"ColourCommand",
+                [](Screen& s, GraphicsPen& p) { DrawStrokes(s, p, "C2D3R3"); },
+                {103, 83, 2}},
         PenCase{"LineLeavesItAtItsEndInItsColour",
-                [](Screen& s, GraphicsPen& p) { DrawRelativeLine(s, p, -75, -25, 4); }, {25, 55, 4}},
+                [](Screen& s, GraphicsPen& p) { DrawRelativeLine(s, p, -75, -25, 4); },
+                {25, 55, 4}},
         PenCase{"FillLeavesItAtItsStartAndKeepsTheColour",
-                [](Screen& s, GraphicsPen& p) { FillArea(s, p, 550, 220, 6, 4); }, {550, 220, 9}},
+                [](Screen& s, GraphicsPen& p) { FillArea(s, p, 550, 220, 6, 4); },
+                {550, 220, 9}},
         PenCase{"FillOnTheBorderStillMovesIt",
                 [](Screen& s, GraphicsPen& p) {
                   s.SetPixel(7, 8, 4);
                   FillArea(s, p, 7, 8, 6, 4);
                 },
                 {7, 8, 9}},
-        PenCase{"FillFromThePen", [](Screen& s, GraphicsPen& p) { FillFromPen(s, p, 1, 1, 2, 2); }, {101, 81, 9}},
-        PenCase{"FillOffTheSurface", [](Screen& s, GraphicsPen& p) { FillArea(s, p, -4, 400, 2, 2); },
+        PenCase{"FillFromThePen",
+                [](Screen& s, GraphicsPen& p) { FillFromPen(s, p, 1, 1, 2, 2); },
+                {101, 81, 9}},
+        PenCase{"FillOffTheSurface",
+                [](Screen& s, GraphicsPen& p) { FillArea(s, p, -4, 400, 2, 2); },
                 {-4, 400, 9}},
         PenCase{"CaptureAndRestoreLeaveItAlone",
                 [](Screen& s, GraphicsPen&) { RestoreXor(s, 5, 5, CaptureArea(s, 0, 0, 20, 20)); },
@@ -357,7 +396,6 @@ struct StrokeCase {
   int colour;
 };
 void PrintTo(const StrokeCase& c, std::ostream* os) { *os << c.name; }
-
 
 class StrokeDrawing : public ::testing::TestWithParam<StrokeCase> {};
 
@@ -455,8 +493,8 @@ TEST_F(FramedArea, AStartOnTheBorderFillsNothing) {
 TEST_F(FramedArea, AGapInTheBorderLetsTheFillOut) {
   screen_.SetPixel(30, 15, 0);
   FillArea(screen_, pen_, 20, 15, 2, 1);
-  EXPECT_EQ(PixelsOfColour(screen_, 2).size(), static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight -
-                                                   (frame_.size() - 1));
+  EXPECT_EQ(PixelsOfColour(screen_, 2).size(),
+            static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight - (frame_.size() - 1));
 }
 
 TEST_F(FramedArea, OtherColoursAndTheFillColourItselfDoNotStopIt) {
@@ -473,7 +511,8 @@ TEST_F(FramedArea, FillInTheBorderColourMakesTheShapeSolid) {
 
 TEST_F(FramedArea, ABorderOfAnotherColourDoesNotHoldTheFill) {
   FillArea(screen_, pen_, 20, 15, 2, 4);
-  EXPECT_EQ(PixelsOfColour(screen_, 2).size(), static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight);
+  EXPECT_EQ(PixelsOfColour(screen_, 2).size(),
+            static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight);
 }
 
 TEST(Fill, ABorderJoinedOnlyAtCornersHoldsIt) {
@@ -487,7 +526,8 @@ TEST(Fill, ABorderJoinedOnlyAtCornersHoldsIt) {
   FillArea(screen, pen, 100, 80, 5, 1);
   const PointSet filled = PixelsOfColour(screen, 5);
   EXPECT_EQ(filled.size(), 29u * 29 + 30u * 30);  // the rows of a diamond of half-width 29
-  for (const auto& [x, y] : filled) EXPECT_LT(std::abs(x - 100) + std::abs(y - 80), 30) << x << "," << y;
+  for (const auto& [x, y] : filled)
+    EXPECT_LT(std::abs(x - 100) + std::abs(y - 80), 30) << x << "," << y;
 }
 
 // ---------------------------------------------------------------- capture and restore

@@ -41,13 +41,13 @@ TEST_P(LineOutputWrap, TextThatDoesNotFitStartsOnTheNextRowWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screen, LineOutputWrap,
-    ::testing::Values(WrapCase{"FitsExactlyToColumn80", 71, 10, 5, 71},
-                      WrapCase{"OneTooLongMovesWhole", 72, 10, 6, 1},
-                      WrapCase{"ColumnOneNeverMoves", 1, 100, 5, 1},
-                      WrapCase{"LongerThanARowFromMidRowStartsFresh", 40, 90, 6, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screen, LineOutputWrap,
+                         ::testing::Values(WrapCase{"FitsExactlyToColumn80", 71, 10, 5, 71},
+                                           WrapCase{"OneTooLongMovesWhole", 72, 10, 6, 1},
+                                           WrapCase{"ColumnOneNeverMoves", 1, 100, 5, 1},
+                                           WrapCase{"LongerThanARowFromMidRowStartsFresh", 40, 90,
+                                                    6, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Screen, TextLongerThanARowContinuesOnTheFollowingRows) {
   Screen screen;
@@ -178,7 +178,8 @@ TEST(Screen, GraphicsModeTextIsKeptAsCellsAndDrawnAsGlyphs) {
   EXPECT_EQ(screen.At(2, 1).ch, 0xDB);
   const auto& pixels = screen.Pixels();
   for (int y = 14; y < 28; ++y) {
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(pixels[static_cast<std::size_t>(y) * kGraphicsWidth + x], 14);
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(pixels[static_cast<std::size_t>(y) * kGraphicsWidth + x], 14);
   }
   EXPECT_EQ(pixels[static_cast<std::size_t>(14) * kGraphicsWidth + 8], 0);
 }
@@ -191,7 +192,6 @@ TEST(Screen, PaletteDefaultsToTheEgaColoursAndResets) {
   screen.ResetPalette();
   EXPECT_EQ(screen.Palette()[0], 0);
 }
-
 
 // --- cell output ---
 
@@ -253,7 +253,8 @@ class CellScrolling : public ::testing::TestWithParam<ScrollCase> {};
 TEST_P(CellScrolling, MovesOnlyTheAreaAndBlanksTheRowsThatComeFree) {
   const ScrollCase& c = GetParam();
   Screen screen;
-  for (int row = 2; row <= 6; ++row) screen.PutText(row, 1, std::string(6, static_cast<char>('0' + row)), 0x07);
+  for (int row = 2; row <= 6; ++row)
+    screen.PutText(row, 1, std::string(6, static_cast<char>('0' + row)), 0x07);
   const CellArea area{3, 3, 5, 5};
   if (c.up) {
     screen.ScrollCellsUp(area, c.lines, kYellowOnMagenta);
@@ -274,12 +275,20 @@ TEST_P(CellScrolling, MovesOnlyTheAreaAndBlanksTheRowsThatComeFree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screen, CellScrolling,
-    ::testing::Values(ScrollCase{"UpByOne", true, 1, {"222222", "334443", "445554", "55   5", "666666"}},
-                      ScrollCase{"UpByTwo", true, 2, {"222222", "335553", "44   4", "55   5", "666666"}},
-                      ScrollCase{"DownByOne", false, 1, {"222222", "33   3", "443334", "554445", "666666"}},
-                      ScrollCase{"UpByTheHeightBlanksAll", true, 3, {"222222", "33   3", "44   4", "55   5", "666666"}},
-                      ScrollCase{"DownByMoreThanTheHeight", false, 9, {"222222", "33   3", "44   4", "55   5", "666666"}},
-                      ScrollCase{"ByNothingChangesNothing", true, 0, {"222222", "333333", "444444", "555555", "666666"}}),
+    ::testing::Values(
+        ScrollCase{"UpByOne", true, 1, {"222222", "334443", "445554", "55   5", "666666"}},
+        ScrollCase{"UpByTwo", true, 2, {"222222", "335553", "44   4", "55   5", "666666"}},
+        ScrollCase{"DownByOne", false, 1, {"222222", "33   3", "443334", "554445", "666666"}},
+        ScrollCase{
+            "UpByTheHeightBlanksAll", true, 3, {"222222", "33   3", "44   4", "55   5", "666666"}},
+        ScrollCase{"DownByMoreThanTheHeight",
+                   false,
+                   9,
+                   {"222222", "33   3", "44   4", "55   5", "666666"}},
+        ScrollCase{"ByNothingChangesNothing",
+                   true,
+                   0,
+                   {"222222", "333333", "444444", "555555", "666666"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Screen, TheDisplayedCursorCanBePlacedWithoutMovingTheLineOutput) {
@@ -319,7 +328,8 @@ TEST(Screen, FilledRowLeavesTheDisplayedCursorOnColumn80) {
 
 // The palette index of a pixel of the graphics surface.
 int PixelAt(const Screen& screen, int x, int y) {
-  return screen.Pixels()[static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)];
+  return screen
+      .Pixels()[static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)];
 }
 
 TEST(Screen, GraphicsModeCellsAreDrawnInTheirAttributesColours) {
@@ -345,11 +355,11 @@ TEST(Screen, GraphicsModeCellsAreDrawnInTheirAttributesColours) {
 TEST(Screen, GraphicsModeCellScrollingMovesThePixelsWithTheCells) {
   Screen screen;
   screen.SetMode(DisplayMode::kGraphics);
-  screen.PutText(2, 1, "\xDB", 0x0C);  // light red block on black
+  screen.PutText(2, 1, "\xDB", 0x0C);                   // light red block on black
   screen.ScrollCellsUp(CellArea{1, 1, 2, 2}, 1, 0x20);  // the freed row blank on green
   EXPECT_EQ(screen.At(1, 1).ch, 0xDB);
-  EXPECT_EQ(PixelAt(screen, 3, 5), 12);   // the block now in row 1
-  EXPECT_EQ(PixelAt(screen, 3, 14 + 5), 2);  // row 2 is green blank
+  EXPECT_EQ(PixelAt(screen, 3, 5), 12);           // the block now in row 1
+  EXPECT_EQ(PixelAt(screen, 3, 14 + 5), 2);       // row 2 is green blank
   EXPECT_EQ(PixelAt(screen, 3 + 16, 14 + 5), 0);  // column 3 was outside the area
 }
 

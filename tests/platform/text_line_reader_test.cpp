@@ -16,7 +16,8 @@ namespace {
 
 using testing::TestFolder;
 
-std::vector<std::string> ReadAll(const std::string& bytes, std::size_t keepAtMost = std::string::npos) {
+std::vector<std::string> ReadAll(const std::string& bytes,
+                                 std::size_t keepAtMost = std::string::npos) {
   TestFolder folder(TestFolder::Data::kNone);
   folder.Write("TEXT.TXT", bytes);
   TextLineReader reader("Text.txt");
@@ -52,7 +53,9 @@ TEST(TextLineReader, LinesEndAtCrAtCrLfAndAtALoneLf) {
       {"empty lines", "\r\n\n\r", {"", "", ""}},
       {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
       {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
-      {"NUL and high bytes", std::string("x\0y\xC8\xFF\x1A\r\n", 8), {std::string("x\0y\xC8\xFF\x1A", 6)}},
+      {"NUL and high bytes",
+       std::string("x\0y\xC8\xFF\x1A\r\n", 8),
+       {std::string("x\0y\xC8\xFF\x1A", 6)}},
   };
   for (const LinesCase& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.lines) << c.name;
 }
@@ -67,10 +70,12 @@ TEST(TextLineReader, ALineEndSplitAcrossChunksIsOneEnd) {
 
 TEST(TextLineReader, KeepsAtMostWhatTheCallerAsksAndReadsPastTheRest) {
   const std::string longLine(100000, 'x');
-  EXPECT_EQ(ReadAll("abcdef\r\n" + longLine + "\r\nend\r\n", 3), (std::vector<std::string>{"abc", "xxx", "end"}));
+  EXPECT_EQ(ReadAll("abcdef\r\n" + longLine + "\r\nend\r\n", 3),
+            (std::vector<std::string>{"abc", "xxx", "end"}));
   EXPECT_EQ(ReadAll("abc\r\n", 0), (std::vector<std::string>{""}));
   // The length of each line in the file is told in full.
-  EXPECT_EQ(LengthsOf("abcdef\r\n" + longLine + "\r\n\r\n", 3), (std::vector<std::size_t>{6, 100000, 0}));
+  EXPECT_EQ(LengthsOf("abcdef\r\n" + longLine + "\r\n\r\n", 3),
+            (std::vector<std::size_t>{6, 100000, 0}));
 }
 
 // A caller that can take only so much of a line is not held up by a huge one: the reader

@@ -23,7 +23,8 @@ std::vector<float> RenderSamples(ToneSynth& synth, std::int64_t count) {
 
 float LargestStep(const std::vector<float>& samples) {
   float largest = 0;
-  for (std::size_t i = 1; i < samples.size(); ++i) largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
+  for (std::size_t i = 1; i < samples.size(); ++i)
+    largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
   return largest;
 }
 
@@ -113,8 +114,10 @@ TEST(ToneSynthTest, SilenceIsExactZerosAndTonesAreNot) {
   synth.Queue(1100, 0.5);
   synth.Queue(0, 0.5);
   const auto samples = RenderSamples(synth, 2000);  // 500 past the end
-  EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + 500, [](float s) { return s == 0.0f; }));
-  EXPECT_TRUE(std::all_of(samples.begin() + 1000, samples.end(), [](float s) { return s == 0.0f; }));
+  EXPECT_TRUE(
+      std::all_of(samples.begin(), samples.begin() + 500, [](float s) { return s == 0.0f; }));
+  EXPECT_TRUE(
+      std::all_of(samples.begin() + 1000, samples.end(), [](float s) { return s == 0.0f; }));
   const auto tone = std::vector<float>(samples.begin() + 500, samples.begin() + 1000);
   EXPECT_GT(*std::max_element(tone.begin(), tone.end()), 0.99f * ToneSynth::kAmplitude);
 }
@@ -130,11 +133,13 @@ TEST(ToneSynthTest, EdgesRiseAndFallInsideTheToneWithoutAClick) {
   // The first and last samples of the tone are almost silent, the rise is gradual.
   const float firstGain = 0.5f * (1 - static_cast<float>(std::cos(std::numbers::pi * 0.5 / edge)));
   EXPECT_LE(std::abs(samples[0]), ToneSynth::kAmplitude * firstGain + 1e-7f);
-  EXPECT_LE(std::abs(samples[static_cast<std::size_t>(tone.end - 1)]), ToneSynth::kAmplitude * firstGain + 1e-7f);
+  EXPECT_LE(std::abs(samples[static_cast<std::size_t>(tone.end - 1)]),
+            ToneSynth::kAmplitude * firstGain + 1e-7f);
   const float halfWayUp = *std::max_element(samples.begin(), samples.begin() + edge / 2);
   EXPECT_LT(halfWayUp, 0.51f * ToneSynth::kAmplitude);
   // No step anywhere is larger than the sine's own steepest step.
-  const float sineStep = ToneSynth::kAmplitude * static_cast<float>(2 * std::numbers::pi * hz / rate);
+  const float sineStep =
+      ToneSynth::kAmplitude * static_cast<float>(2 * std::numbers::pi * hz / rate);
   EXPECT_LE(LargestStep(samples), sineStep);
 }
 
@@ -182,7 +187,8 @@ TEST(ToneSynthTest, PhaseRunsOnFromToneToTone) {
   synth.Queue(500, 1);
   const auto samples = RenderSamples(synth, 2000);
   for (const int n : {300, 700, 1300, 1700}) {
-    const double expected = ToneSynth::kAmplitude * std::sin(2 * std::numbers::pi * 500.0 * n / rate);
+    const double expected =
+        ToneSynth::kAmplitude * std::sin(2 * std::numbers::pi * 500.0 * n / rate);
     EXPECT_NEAR(samples[static_cast<std::size_t>(n)], expected, 1e-5) << "sample " << n;
   }
 }
@@ -192,7 +198,8 @@ TEST(ToneSynthTest, ToneHasTheRequestedFrequency) {
   synth.Queue(1234, kTicksPerSecond);  // one second
   const auto samples = RenderSamples(synth, 48000);
   int signChanges = 0;
-  for (std::size_t i = 1; i < samples.size(); ++i) signChanges += (samples[i - 1] < 0) != (samples[i] < 0);
+  for (std::size_t i = 1; i < samples.size(); ++i)
+    signChanges += (samples[i - 1] < 0) != (samples[i] < 0);
   EXPECT_NEAR(signChanges, 2 * 1234, 2);
 }
 

@@ -35,8 +35,12 @@ using testing::TestFolder;
 using Rows = std::vector<std::string>;
 
 ScoreRecord Earlier(std::int16_t lesson, std::int32_t score, std::int16_t percent = 85) {
-  return testing::ScoreRecordOf(
-      {.lesson = lesson, .date = "03-01-96", .time = "09:30", .score = score, .percentCorrect = percent, .missed = "        "});
+  return testing::ScoreRecordOf({.lesson = lesson,
+                                 .date = "03-01-96",
+                                 .time = "09:30",
+                                 .score = score,
+                                 .percentCorrect = percent,
+                                 .missed = "        "});
 }
 
 class Analysis : public ::testing::Test {
@@ -65,7 +69,9 @@ class Analysis : public ::testing::Test {
     return record;
   }
 
-  static std::string At(const Rows& rows, int row) { return rows[static_cast<std::size_t>(row - 1)]; }
+  static std::string At(const Rows& rows, int row) {
+    return rows[static_cast<std::size_t>(row - 1)];
+  }
 
   TestFolder folder{TestFolder::Data::kNone};
   HeadlessHost host;
@@ -106,8 +112,10 @@ TEST_F(Analysis, OtherLessonsAreNeitherListedNorCounted) {
   Seed({Earlier(4, 500), Earlier(6, 900), Earlier(50, 7)});
   RecordAndAnalyse();
   const Rows& last = pauses.back();
-  EXPECT_EQ(At(last, 5), Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      "));
-  EXPECT_EQ(At(last, 6), Row("LESSON 5 RAN 1 TIME WITH 57 AVERAGE SCORE WITH  75.00% AVERAGE CORRECT."));
+  EXPECT_EQ(At(last, 5),
+            Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      "));
+  EXPECT_EQ(At(last, 6),
+            Row("LESSON 5 RAN 1 TIME WITH 57 AVERAGE SCORE WITH  75.00% AVERAGE CORRECT."));
   EXPECT_EQ(At(last, 8), Row("YOUR OLD HI SCORE FOR LESSON 5 WAS 0 "));
 }
 
@@ -115,9 +123,11 @@ TEST_F(Analysis, AScoreEqualToTheBestIsANewHighScoreOverTheOneBeforeIt) {
   Seed({Earlier(5, 40), Earlier(5, 57), Earlier(7, 80), Earlier(5, 30)});
   RecordAndAnalyse();
   const Rows& last = pauses.back();
-  EXPECT_EQ(At(last, 5), Row("  5   03-01-96     09:30      85.0      20       40     0.50              "));
+  EXPECT_EQ(At(last, 5),
+            Row("  5   03-01-96     09:30      85.0      20       40     0.50              "));
   // Runs 4; (40 + 57 + 30 + 57) / 4 = 46; (85 x 3 + 75) / 4 = 82.5 percent.
-  EXPECT_EQ(At(last, 9), Row("LESSON 5 RAN 4 TIMES WITH 46 AVERAGE SCORE WITH  82.50% AVERAGE CORRECT."));
+  EXPECT_EQ(At(last, 9),
+            Row("LESSON 5 RAN 4 TIMES WITH 46 AVERAGE SCORE WITH  82.50% AVERAGE CORRECT."));
   EXPECT_EQ(At(last, 10), Row(testing::NewHighScoreLine(5)));
   EXPECT_EQ(At(last, 11), Row("YOUR OLD HI SCORE FOR LESSON 5 WAS 40 "));
   EXPECT_EQ(At(last, 12), Row("YOUR NEW HI SCORE FOR LESSON 5 IS 57 "));
@@ -127,7 +137,8 @@ TEST_F(Analysis, AScoreBelowTheBestShowsNoHighScoreLines) {
   Seed({Earlier(5, 58)});
   RecordAndAnalyse();
   const Rows& last = pauses.back();
-  EXPECT_EQ(At(last, 7), Row("LESSON 5 RAN 2 TIMES WITH 57 AVERAGE SCORE WITH  80.00% AVERAGE CORRECT."));
+  EXPECT_EQ(At(last, 7),
+            Row("LESSON 5 RAN 2 TIMES WITH 57 AVERAGE SCORE WITH  80.00% AVERAGE CORRECT."));
   EXPECT_EQ(At(last, 8), Row("YOU MISSED THE FOLLOWING CHARACTERS:  QZ"));
 }
 
@@ -148,11 +159,15 @@ TEST_F(Analysis, MissedItemsStartANewLineOnceTheCursorIsBeyondColumn66) {
   };
   const Case cases[] = {
       // After F the cursor stands at column 66: G still joins the row; H does not.
-      {"ABCDEFGH", {1, 1, 1, 1, 1, 0, 1, 1},
-       "A 2 TIMES  B 2 TIMES  C 2 TIMES  D 2 TIMES  E 2 TIMES  F 1 TIME  G 2 TIMES  ", "H 2 TIMES  "},
+      {"ABCDEFGH",
+       {1, 1, 1, 1, 1, 0, 1, 1},
+       "A 2 TIMES  B 2 TIMES  C 2 TIMES  D 2 TIMES  E 2 TIMES  F 1 TIME  G 2 TIMES  ",
+       "H 2 TIMES  "},
       // After F the cursor stands at column 67: G starts the next row.
-      {"ABCDEFG", {1, 1, 1, 1, 1, 1, 1},
-       "A 2 TIMES  B 2 TIMES  C 2 TIMES  D 2 TIMES  E 2 TIMES  F 2 TIMES  ", "G 2 TIMES  "},
+      {"ABCDEFG",
+       {1, 1, 1, 1, 1, 1, 1},
+       "A 2 TIMES  B 2 TIMES  C 2 TIMES  D 2 TIMES  E 2 TIMES  F 2 TIMES  ",
+       "G 2 TIMES  "},
       {"Q", {11}, "Q 12 TIMES  ", ""},
   };
   for (const Case& c : cases) {
@@ -180,7 +195,8 @@ TEST_F(Analysis, ThePracticeLessonNumberHeadsTheScreen) {
   const ScoreRecord record = RecordAndAnalyse();
   EXPECT_EQ(record.lesson, 32);
   EXPECT_EQ(At(pauses.back(), 2), RowAt(28, "EVALUATION FOR LESSON 32 "));
-  EXPECT_EQ(At(pauses.back(), 7), Row("LESSON 32 RAN 2 TIMES WITH 33 AVERAGE SCORE WITH  80.00% AVERAGE CORRECT."));
+  EXPECT_EQ(At(pauses.back(), 7),
+            Row("LESSON 32 RAN 2 TIMES WITH 33 AVERAGE SCORE WITH  80.00% AVERAGE CORRECT."));
 }
 
 // Rows 5 to 24 show 19 lines (the line end after the last one takes a fresh row): the
@@ -272,7 +288,10 @@ TEST_F(Analysis, DamagedRecordsAreListedWithoutCrashing) {
   // A nonsense record of lesson 5 (a huge score, a NaN time) and a tail shorter than a record.
   ScoreRecord nonsense = Earlier(5, 2147483647, 9999);
   nonsense.secondsPerCharacter = std::numeric_limits<float>::quiet_NaN();
-  nonsense.date = std::string("\0\xFF\x01" "abcde", 8);
+  nonsense.date = std::string(
+      "\0\xFF\x01"
+      "abcde",
+      8);
   Seed({nonsense});
   folder.Write("Scores", folder.Read("Scores") + std::string(40, '\x05'));
   RecordAndAnalyse();
@@ -280,7 +299,8 @@ TEST_F(Analysis, DamagedRecordsAreListedWithoutCrashing) {
   EXPECT_EQ(At(last, 5).substr(0, 3), "  5");
   EXPECT_NE(At(last, 5).find("%2147483647"), std::string::npos);
   // Its line is wider than the screen and goes on on the next row.
-  EXPECT_EQ(At(last, 7), Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      "));
+  EXPECT_EQ(At(last, 7),
+            Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      "));
   EXPECT_EQ(At(last, 8).substr(0, 20), "LESSON 5 RAN 2 TIMES");
   // The summed score does not wrap round: (2147483647 + 57) / 2.
   EXPECT_NE(At(last, 8).find(" 1073741852 "), std::string::npos);

@@ -46,7 +46,6 @@ using testing::RowText;
 using testing::Shapes;
 using testing::TestFolder;
 
-
 class CopyTestRun : public testing::TrainingSession {
  protected:
   // From the title screen through the lesson menu to the lesson, the characters at a time,
@@ -214,7 +213,8 @@ TEST_F(CopyTestRun, SmallLettersCountAsCapitals) {
   StartLesson(1, 10);
   std::string group = Group();
   std::string lower = group;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   Run("type " + lower.substr(0, 9));
   EXPECT_EQ(At(13), RowAt(4, group.substr(0, 9)));
   Run("type " + lower.substr(9));
@@ -360,9 +360,9 @@ TEST_F(CopyTestRun, F1WhileASettingsPromptIsOpenRecordsTheSettingsInForceBeforeI
     Run(std::string("after 7 key ") + prompt + " F1");
     const std::string bytes = folder.Read("Scores");
     ASSERT_EQ(bytes.size(), kScoreRecordSize);
-    EXPECT_EQ(bytes.substr(17, 2), std::string("\x4C\x04", 2));  // tone 1100
-    EXPECT_EQ(bytes.substr(19, 2), std::string("\x14\x00", 2));  // 20 WPM
-    EXPECT_EQ(bytes.substr(21, 2), std::string("\x03\x00", 2));  // multiplier 3
+    EXPECT_EQ(bytes.substr(17, 2), std::string("\x4C\x04", 2));          // tone 1100
+    EXPECT_EQ(bytes.substr(19, 2), std::string("\x14\x00", 2));          // 20 WPM
+    EXPECT_EQ(bytes.substr(21, 2), std::string("\x03\x00", 2));          // multiplier 3
     EXPECT_EQ(bytes.substr(23, 4), std::string("\x13\x00\x00\x00", 4));  // 57 over 3 is 19
     Run("key Enter");
     EXPECT_EQ(At(11), Row("YOU HAVE 100 % CORRECT ANSWERS AT 20 WORDS PER MINUTE"));
@@ -380,8 +380,9 @@ TEST_F(CopyTestRun, MoreThan36DifferentMissesAreAllTallied) {
     Run("type " + group);
   }
   EXPECT_EQ(Test().missed, "V,.MTO9?IG'LFD)EB2$J4ZC5KX6A18S7PRW3;/H-:=Q");
-  EXPECT_EQ(Test().missTally, (std::vector<int>{2, 1, 3, 2, 3, 1, 1, 0, 0, 0, 0, 2, 4, 2, 0, 1, 2, 1, 1, 1, 1, 1,
-                                                0, 1, 1, 1, 2, 0, 2, 1, 1, 2, 0, 0, 0, 0, 1, 3, 0, 1, 1, 1, 0}));
+  EXPECT_EQ(Test().missTally,
+            (std::vector<int>{2, 1, 3, 2, 3, 1, 1, 0, 0, 0, 0, 2, 4, 2, 0, 1, 2, 1, 1, 1, 1, 1,
+                              0, 1, 1, 1, 2, 0, 2, 1, 1, 2, 0, 0, 0, 0, 1, 3, 0, 1, 1, 1, 0}));
   Run("after 5 key F1");
   Run("key Enter");
   std::string shown;
@@ -410,8 +411,7 @@ TEST_F(CopyTestRun, ARecordThatCannotBeWrittenIsSaidInPlainWordsAndKeepsEarlierR
   Run("key Enter");
   EXPECT_NE(At(1).find("********** CODE COPY ANALYSIS **********"), std::string::npos) << At(1);
   Run("key Enter");
-  EXPECT_NE(At(25).find("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"), std::string::npos)
-      << At(25);
+  EXPECT_NE(At(25).find("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"), std::string::npos) << At(25);
   Run("key Enter");
   EXPECT_EQ(Nav(), "MAIN");
 }
@@ -423,7 +423,8 @@ class DirectCopyTest : public ::testing::Test {
   DirectCopyTest() {
     InitMorseEngine(k);
     k.settings.display = false;
-    for (int i = 1; i < kWordTableSize; ++i) k.test.wordTable[static_cast<std::size_t>(i)] = "W" + std::to_string(i);
+    for (int i = 1; i < kWordTableSize; ++i)
+      k.test.wordTable[static_cast<std::size_t>(i)] = "W" + std::to_string(i);
   }
 
   TestFolder folder{TestFolder::Data::kNone};
@@ -435,7 +436,8 @@ TEST_F(DirectCopyTest, PickWordDrawsEveryEntryOfTheListAndNothingElse) {
   struct Case {
     int base, length, first, last, picks;
   };
-  for (const Case c : {Case{12, 10, 12, 21, 2000}, Case{1, 11, 1, 11, 2000}, Case{261, 10, 1, 260, 40000}}) {
+  for (const Case c :
+       {Case{12, 10, 12, 21, 2000}, Case{1, 11, 1, 11, 2000}, Case{261, 10, 1, 260, 40000}}) {
     k.test.wordBaseIndex = c.base;
     k.test.listLength = c.length;
     std::set<std::string> seen;
@@ -485,7 +487,8 @@ TEST_F(DirectCopyTest, WordModeSendsItsEntriesWithoutCheckingTheLastDrawnCharact
     EXPECT_EQ(jump.target, Target::kMainMenu);
   }
   ASSERT_EQ(sent.size(), 3u);
-  for (int i = 0; i < 2; ++i) EXPECT_TRUE(sent[i] == "CQ" || sent[i] == "SOS" || sent[i] == "AR") << sent[i];
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(sent[i] == "CQ" || sent[i] == "SOS" || sent[i] == "AR") << sent[i];
   EXPECT_EQ(k.test.right, 2);
   const auto records = ReadScoreRecords();
   ASSERT_EQ(records.size(), 1u);

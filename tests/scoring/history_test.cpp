@@ -27,13 +27,20 @@ using testing::Row;
 using testing::RowAt;
 using testing::RowList;
 
-constexpr std::string_view kTitle = "************************ PAST TEST SCORES ***********************";
+constexpr std::string_view kTitle =
+    "************************ PAST TEST SCORES ***********************";
 constexpr std::string_view kScrollPrompt = "Press any key to scroll screen";
-constexpr std::string_view kQuestion = "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )? ";
+constexpr std::string_view kQuestion =
+    "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )? ";
 
-ScoreRecord Record(std::int16_t lesson, std::int32_t score, std::int16_t percent = 80, std::int16_t wpm = 20) {
-  return testing::ScoreRecordOf(
-      {.lesson = lesson, .date = "03-01-96", .time = "09:30", .score = score, .percentCorrect = percent, .wpm = wpm});
+ScoreRecord Record(std::int16_t lesson, std::int32_t score, std::int16_t percent = 80,
+                   std::int16_t wpm = 20) {
+  return testing::ScoreRecordOf({.lesson = lesson,
+                                 .date = "03-01-96",
+                                 .time = "09:30",
+                                 .score = score,
+                                 .percentCorrect = percent,
+                                 .wpm = wpm});
 }
 
 class PastScores : public testing::ProgramTest {
@@ -67,7 +74,6 @@ class PastScores : public testing::ProgramTest {
     for (std::size_t i = 0; i < lines.size(); ++i) rows[2 + i] = Row(lines[i]);
     return rows;
   }
-
 };
 
 TEST_F(PastScores, FortyFiveRecordsList21APause21APause3AndAPauseThenTheAverages) {
@@ -89,12 +95,14 @@ TEST_F(PastScores, FortyFiveRecordsList21APause21APause3AndAPauseThenTheAverages
   Run("key Space");
   EXPECT_EQ(Rows(), WithLines(Page(true), linesFrom(25, 45)));
   Run("key Space");
-  RowList averages = WithLines(Page(false), {
-                                             "Your average score for all levels is 23 ",
-                                             "Your average % correct for all levels is  80.00%",
-                                             "Your average WPM for all levels is 20.00",
-                                             "Lesson # 5 ran 45 times with  23 average score with  80.00% average correct.",
-                                         });
+  RowList averages =
+      WithLines(Page(false),
+                {
+                    "Your average score for all levels is 23 ",
+                    "Your average % correct for all levels is  80.00%",
+                    "Your average WPM for all levels is 20.00",
+                    "Lesson # 5 ran 45 times with  23 average score with  80.00% average correct.",
+                });
   averages[24] = RowAt(19, kReturnPrompt);
   EXPECT_EQ(Rows(), averages);
   EXPECT_EQ(sim->Command("cursor"), "25 61 visible 1 8");
@@ -164,16 +172,16 @@ TEST_F(PastScores, TheAveragesPage) {
 }
 
 std::string LessonLine(int lesson, int score) {
-  return "Lesson # " + std::to_string(lesson) + " ran 1 time with  " +
-         std::to_string(score) + " average score with  80.00% average correct.";
+  return "Lesson # " + std::to_string(lesson) + " ran 1 time with  " + std::to_string(score) +
+         " average score with  80.00% average correct.";
 }
 
 // The band shows 21 lines. The three lines for all levels take the first of them, so the
 // first page holds 18 lesson lines: none scrolls away before it was seen.
 TEST_F(PastScores, TheLinesForAllLevelsCountTowardsTheFirstPause) {
   struct Case {
-    int lessons;                 // lessons 1 to n, one record each, scores 101 onwards
-    std::string averageScore;    // of all levels
+    int lessons;               // lessons 1 to n, one record each, scores 101 onwards
+    std::string averageScore;  // of all levels
   };
   const Case cases[] = {{19, "110 "}, {23, "112 "}, {40, "120.5 "}};
   for (const Case& c : cases) {
@@ -224,7 +232,10 @@ TEST_F(PastScores, WithoutAScoresFileNothingIsListedAndTheFileIsCreatedEmpty) {
 TEST_F(PastScores, ADamagedFileIsListedWithoutCrashingAndStaysAsItWas) {
   ScoreRecord nonsense = Record(5, std::numeric_limits<std::int32_t>::min(), -32768, 32767);
   nonsense.secondsPerCharacter = std::numeric_limits<float>::quiet_NaN();
-  nonsense.date = std::string("\0\xFF\x01" "abcde", 8);
+  nonsense.date = std::string(
+      "\0\xFF\x01"
+      "abcde",
+      8);
   ScoreRecord infinite = Record(-3, std::numeric_limits<std::int32_t>::max());
   infinite.secondsPerCharacter = std::numeric_limits<float>::infinity();
   ScoresFileAppend().Write(nonsense);
@@ -287,8 +298,8 @@ TEST_F(EraseScores, OnlyYOrSmallYErases) {
     const char* typed;  // then Enter
     bool erases;
   };
-  const Case cases[] = {{"Y", true},   {"y", true},    {" y ", true}, {"YES", false}, {"yes", false},
-                        {"N", false},  {"", false},    {"n", false},  {"yy", false},  {"Y Y", false}};
+  const Case cases[] = {{"Y", true},  {"y", true}, {" y ", true}, {"YES", false}, {"yes", false},
+                        {"N", false}, {"", false}, {"n", false},  {"yy", false},  {"Y Y", false}};
   for (const Case& c : cases) {
     std::filesystem::remove(folder.Path() / "Scores");
     Start({Record(5, 57), Record(6, 40)});

@@ -96,9 +96,7 @@ TEST(CanBeScored, NeedsAScoredGroupAndACharacterSent) {
 
 class ComputeScoreFromState : public ::testing::Test {
  protected:
-  ComputeScoreFromState() {
-    testing::SetScoringExample(k);
-  }
+  ComputeScoreFromState() { testing::SetScoringExample(k); }
 
   HeadlessHost host;  // 14:05 on 7 March 1996
   Keyfox k{host, KeyfoxTables()};

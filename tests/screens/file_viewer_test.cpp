@@ -28,7 +28,8 @@ constexpr std::string_view kKeysRow =
     "     <PgDn> <PgUp> <Arrows> = Scroll     <P> = Print File    <Esc> = Exit";
 constexpr std::string_view kPrinterPrompt =
     "Make sure printer is turned on and has paper (press enter when ready).";
-constexpr std::string_view kNoPaper = "Printer is out of paper - add paper and press any key to continue.";
+constexpr std::string_view kNoPaper =
+    "Printer is out of paper - add paper and press any key to continue.";
 constexpr std::string_view kNoPrinter =
     "No printer is set up - set one up and press any key, or Esc to stop.";
 
@@ -69,7 +70,9 @@ class FileViewer : public testing::ProgramTest {
   }
 
   bool OnMainMenu() const { return At(4) == RowAt(26, "********* TAPWELL *********"); }
-  bool OnFileMenu() const { return At(10).substr(17, 36) == "\xBA   Select File to View and/or print"; }
+  bool OnFileMenu() const {
+    return At(10).substr(17, 36) == "\xBA   Select File to View and/or print";
+  }
   bool InTextView() const { return At(25) == Row(kKeysRow); }
 
   // Rows 1-24 show the numbered lines from `first` on, as far as there are `count` lines.
@@ -108,12 +111,12 @@ std::vector<std::string> FileMenuRows() {
 TEST_F(FileViewer, ViewFilesShowsTheFileMenuOnTheShadedBackdrop) {
   Run("type 5");
   EXPECT_EQ(Rows(), FileMenuRows());
-  ExpectCell(1, 1, 7, 5);     // backdrop
-  ExpectCell(7, 63, 7, 5);    // not part of the shadow
-  ExpectCell(7, 18, 3, 1);    // dialog frame
-  ExpectCell(12, 20, 3, 1);   // menu text
-  ExpectCell(8, 63, 0, 0);    // shadow, right
-  ExpectCell(19, 19, 0, 0);   // shadow, bottom
+  ExpectCell(1, 1, 7, 5);    // backdrop
+  ExpectCell(7, 63, 7, 5);   // not part of the shadow
+  ExpectCell(7, 18, 3, 1);   // dialog frame
+  ExpectCell(12, 20, 3, 1);  // menu text
+  ExpectCell(8, 63, 0, 0);   // shadow, right
+  ExpectCell(19, 19, 0, 0);  // shadow, bottom
   ExpectCell(19, 63, 0, 0);
   ExpectCell(19, 64, 7, 5);
   ExpectCell(19, 33, 14, 0);  // "Press Esc to Exit"
@@ -127,7 +130,8 @@ TEST_F(FileViewer, ViewFilesShowsTheFileMenuOnTheShadedBackdrop) {
 TEST_F(FileViewer, OtherKeysOnTheFileMenuDoNothing) {
   Run("type 5");
   const auto before = Rows();
-  for (const char* command : {"type 2", "type 0", "type 5", "type x", "key Enter", "key Down", "key F1", "key F12"}) {
+  for (const char* command :
+       {"type 2", "type 0", "type 5", "type x", "key Enter", "key Down", "key F1", "key F12"}) {
     Run(command);
     EXPECT_EQ(Rows(), before) << command;
   }
@@ -148,7 +152,8 @@ TEST_F(FileViewer, TextViewShowsTheFirstPageAndTheKeysLine) {
 TEST_F(FileViewer, KeysThatDoNothingLeaveTheViewUntouched) {
   ViewHelp(NumberedLines(41));
   const std::uint64_t version = State().screen.Version();
-  for (const char* command : {"type x", "type 1", "key Left", "key Right", "key Enter", "key Ins", "key F1", "key F12"}) {
+  for (const char* command :
+       {"type x", "type 1", "key Left", "key Right", "key Enter", "key Ins", "key F1", "key F12"}) {
     Run(command);
     EXPECT_EQ(State().screen.Version(), version) << command;
   }
@@ -210,8 +215,12 @@ TEST_F(FileViewer, TheBoundaryTuneIsEGEInSixteenthsSoundingSevenEighths) {
     double hz;
     double ticks;
   };
-  const std::vector<Expected> expected{{true, 1319, note * 7 / 8}, {false, 0, note / 8}, {true, 1568, note * 7 / 8},
-                                       {false, 0, note / 8},       {true, 1319, note * 7 / 8}, {false, 0, note / 8},
+  const std::vector<Expected> expected{{true, 1319, note * 7 / 8},
+                                       {false, 0, note / 8},
+                                       {true, 1568, note * 7 / 8},
+                                       {false, 0, note / 8},
+                                       {true, 1319, note * 7 / 8},
+                                       {false, 0, note / 8},
                                        {false, 0, 0}};
   ASSERT_EQ(sounds.size(), expected.size());
   for (std::size_t i = 0; i < sounds.size(); ++i) {
@@ -241,8 +250,10 @@ TEST_F(FileViewer, LinesEndAtCrAtCrLfAndAtALoneLfAndEveryOtherByteIsShown) {
   std::string bytes = "a\rb\r\nc\nd\n\re\r";
   bytes += std::string("x\0y\xC8\xFF\x1A", 6);
   ViewHelp(bytes);
-  const std::vector<std::string> lines{"a", "b", "c", "d", "", "e", std::string("x\0y\xC8\xFF\x1A", 6)};
-  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(At(static_cast<int>(i) + 1), Row(lines[i])) << i;
+  const std::vector<std::string> lines{
+      "a", "b", "c", "d", "", "e", std::string("x\0y\xC8\xFF\x1A", 6)};
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(At(static_cast<int>(i) + 1), Row(lines[i])) << i;
   EXPECT_EQ(At(8), Row(""));
   Run("type p");
   Run("key Enter");
@@ -261,7 +272,8 @@ TEST_F(FileViewer, ALongLineIsCutOnScreenAndBrokenOnPaper) {
   Run("type p");
   Run("key Enter");
   std::vector<std::string> expected{"short"};
-  for (std::size_t at = 0; at < longLine.size(); at += 80) expected.push_back(longLine.substr(at, 80));
+  for (std::size_t at = 0; at < longLine.size(); at += 80)
+    expected.push_back(longLine.substr(at, 80));
   expected.push_back(std::string(80, '8'));
   expected.push_back("8");
   expected.push_back("after");
@@ -295,7 +307,8 @@ TEST_F(FileViewer, LoadingStopsWhenTheTextMemoryRunsLow) {
   ASSERT_EQ(sim->Command("textmemory 3000"), "ok");
   ViewHelp(text);
   for (int row = 1; row <= 24; ++row) {
-    EXPECT_EQ(At(row), row <= 11 ? lines[static_cast<std::size_t>(row - 1)].substr(0, 80) : Row("")) << row;
+    EXPECT_EQ(At(row), row <= 11 ? lines[static_cast<std::size_t>(row - 1)].substr(0, 80) : Row(""))
+        << row;
   }
 }
 

@@ -54,7 +54,8 @@ TEST(LogoData, TheKeysEllipsesLeaveThePenAtThePivotAndItsStrokesAtTheLeversEnd) 
   EXPECT_EQ(pen.x, 500);
   EXPECT_EQ(pen.y, 239);
   // The lever runs back from there to the pivot and returns below itself.
-  for (const logo::LineRow& line : logo::kKeyLines) DrawRelativeLine(screen, pen, line.dx, line.dy, logo::kKeyColour);
+  for (const logo::LineRow& line : logo::kKeyLines)
+    DrawRelativeLine(screen, pen, line.dx, line.dy, logo::kKeyColour);
   EXPECT_EQ(pen.x, 190);
   EXPECT_EQ(pen.y, 219);
 }
@@ -88,7 +89,8 @@ TEST_F(LogoPicture, TheBaseIsSteadyColoursAndTheKeyBlinkingOnesDrawnOverIt) {
   for (const Ellipse& ellipse : logo::kBaseEllipses) DrawEllipse(base, pen, ellipse);
   DrawStrokes(base, pen, logo::kBaseStart);
   for (const auto stroke : logo::kBaseStrokes) DrawStrokes(base, pen, stroke);
-  for (const logo::FillRow& fill : logo::kBaseFills) FillArea(base, pen, fill.x, fill.y, fill.colour, logo::kBaseColour);
+  for (const logo::FillRow& fill : logo::kBaseFills)
+    FillArea(base, pen, fill.x, fill.y, fill.colour, logo::kBaseColour);
 
   std::array<int, 16> counts{};
   for (int y = 0; y < kGraphicsHeight; ++y) {
@@ -111,24 +113,22 @@ struct FilledSpot {
 };
 void PrintTo(const FilledSpot& c, std::ostream* os) { *os << c.name; }
 
-
 class LogoFills : public LogoPicture, public ::testing::WithParamInterface<FilledSpot> {};
 
 TEST_P(LogoFills, TheFillsColourTheirAreas) {
   EXPECT_EQ(screen_.PixelAt(GetParam().x, GetParam().y), GetParam().colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Logo, LogoFills,
-                         ::testing::Values(FilledSpot{"BaseTop", 300, 237, 2}, FilledSpot{"BaseRim", 300, 250, 3},
-                                           FilledSpot{"BaseRimLeftEnd", 155, 245, 3},
-                                           FilledSpot{"PivotBlock", 240, 235, 1},
-                                           FilledSpot{"PivotRing", 250, 200, 1},
-                                           FilledSpot{"LeftTerminalTop", 200, 208, 2},
-                                           FilledSpot{"RightTerminalTop", 330, 208, 2},
-                                           FilledSpot{"Lever", 300, 216, 4}, FilledSpot{"KnobTop", 550, 220, 6},
-                                           FilledSpot{"KnobSide", 550, 227, 5}, FilledSpot{"KnobStem", 550, 233, 4},
-                                           FilledSpot{"LeverEnd", 515, 241, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Logo, LogoFills,
+    ::testing::Values(FilledSpot{"BaseTop", 300, 237, 2}, FilledSpot{"BaseRim", 300, 250, 3},
+                      FilledSpot{"BaseRimLeftEnd", 155, 245, 3},
+                      FilledSpot{"PivotBlock", 240, 235, 1}, FilledSpot{"PivotRing", 250, 200, 1},
+                      FilledSpot{"LeftTerminalTop", 200, 208, 2},
+                      FilledSpot{"RightTerminalTop", 330, 208, 2}, FilledSpot{"Lever", 300, 216, 4},
+                      FilledSpot{"KnobTop", 550, 220, 6}, FilledSpot{"KnobSide", 550, 227, 5},
+                      FilledSpot{"KnobStem", 550, 233, 4}, FilledSpot{"LeverEnd", 515, 241, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace keyfox

@@ -32,13 +32,15 @@ constexpr float kDit = 18.1818f / 20;  // the logo's speed
 constexpr int kTitleLength = static_cast<int>(logo::kTitle.size());
 
 bool InCaptureRectangle(int x, int y) {
-  return x >= logo::kCaptureLeft && x <= logo::kCaptureRight && y >= logo::kCaptureTop && y <= logo::kCaptureBottom;
+  return x >= logo::kCaptureLeft && x <= logo::kCaptureRight && y >= logo::kCaptureTop &&
+         y <= logo::kCaptureBottom;
 }
 
 int LetterPixels(const Screen& screen) {
   int count = 0;
   for (int y = logo::kCaptureTop; y <= logo::kCaptureBottom; ++y) {
-    for (int x = logo::kCaptureLeft; x <= logo::kCaptureRight; ++x) count += screen.PixelAt(x, y) == logo::kLetterColour;
+    for (int x = logo::kCaptureLeft; x <= logo::kCaptureRight; ++x)
+      count += screen.PixelAt(x, y) == logo::kLetterColour;
   }
   return count;
 }
@@ -56,8 +58,8 @@ Box BoxOf(const Screen& screen, int colour) {
   for (int y = 0; y < kGraphicsHeight; ++y) {
     for (int x = 0; x < kGraphicsWidth; ++x) {
       if (screen.PixelAt(x, y) != colour) continue;
-      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y),
-             box.pixels + 1};
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+             std::max(box.bottom, y), box.pixels + 1};
     }
   }
   return box;
@@ -65,7 +67,8 @@ Box BoxOf(const Screen& screen, int colour) {
 
 TEST(LogoLetters, TheTableSpellsTheTitleInOrder) {
   ASSERT_EQ(std::size(logo::kTitleLetters), logo::kTitle.size());
-  for (std::size_t i = 0; i < logo::kTitle.size(); ++i) EXPECT_EQ(logo::kTitleLetters[i].letter, logo::kTitle[i]) << i;
+  for (std::size_t i = 0; i < logo::kTitle.size(); ++i)
+    EXPECT_EQ(logo::kTitleLetters[i].letter, logo::kTitle[i]) << i;
 }
 
 TEST(LogoLetters, EachOutlineIsOneClosedPathBackAtItsStart) {
@@ -77,17 +80,21 @@ TEST(LogoLetters, EachOutlineIsOneClosedPathBackAtItsStart) {
     for (const auto& step : letter.outline) {
       using Kind = logo::OutlineStep::Kind;
       if (step.kind == Kind::kStrokes) DrawStrokes(screen, pen, step.strokes);
-      if (step.kind == Kind::kLine) DrawRelativeLine(screen, pen, step.dx, step.dy, logo::kLetterColour);
+      if (step.kind == Kind::kLine)
+        DrawRelativeLine(screen, pen, step.dx, step.dy, logo::kLetterColour);
       if (step.kind == Kind::kArc) {
-        DrawEllipse(screen, pen, {letter.x + step.dx, letter.y + step.dy, step.radius, logo::kLetterColour,
-                                  step.start_rad, step.end_rad, step.aspect});
+        DrawEllipse(screen, pen,
+                    {letter.x + step.dx, letter.y + step.dy, step.radius, logo::kLetterColour,
+                     step.start_rad, step.end_rad, step.aspect});
       }
     }
     EXPECT_EQ(pen.x, letter.x) << letter.letter;
     EXPECT_EQ(pen.y, letter.y) << letter.letter;
     // Only colour 2, and the fill's start lies inside the outline, not on it.
-    EXPECT_EQ(BoxOf(screen, 0).pixels + BoxOf(screen, logo::kLetterColour).pixels, kGraphicsWidth * kGraphicsHeight);
-    EXPECT_EQ(screen.PixelAt(letter.x + letter.fillDx, letter.y + letter.fillDy), 0) << letter.letter;
+    EXPECT_EQ(BoxOf(screen, 0).pixels + BoxOf(screen, logo::kLetterColour).pixels,
+              kGraphicsWidth * kGraphicsHeight);
+    EXPECT_EQ(screen.PixelAt(letter.x + letter.fillDx, letter.y + letter.fillDy), 0)
+        << letter.letter;
   }
 }
 
@@ -156,8 +163,8 @@ struct Shown {
   bool operator==(const Shown&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const Shown& s) {
-  return out << "palette " << s.palette[0] << " " << s.palette[1] << " " << s.palette[2] << ", title pixels "
-             << s.letterPixels;
+  return out << "palette " << s.palette[0] << " " << s.palette[1] << " " << s.palette[2]
+             << ", title pixels " << s.letterPixels;
 }
 
 void LeaveToMainMenu(Keyfox&) { JumpTo(Target::kMainMenu); }
@@ -192,7 +199,8 @@ class LogoAnimation : public ::testing::Test {
 };
 
 // The patterns of T, A, P, W, E, L, L.
-constexpr std::array<std::string_view, 7> kTitlePatterns{"_", "._", ".__.", ".__", ".", "._..", "._.."};
+constexpr std::array<std::string_view, 7> kTitlePatterns{"_", "._",   ".__.", ".__",
+                                                         ".", "._..", "._.."};
 
 TEST_F(LogoAnimation, SpellsTheTitleWithAFlashAfterEveryElementAndErasesItForTheWordGap) {
   // The first round takes 75 dits and 19 half ticks of flashes plus the word gap (82.2
@@ -231,7 +239,8 @@ TEST_F(LogoAnimation, SpellsTheTitleWithAFlashAfterEveryElementAndErasesItForThe
     sounds.push_back(Silence(3 * kDit));  // the character gap: the letter is drawn in it
     shown.push_back({palette, titlePixels});
   };
-  for (int i = 0; i < kTitleLength; ++i) spell(kTitlePatterns[static_cast<std::size_t>(i)], drawnBefore[i]);
+  for (int i = 0; i < kTitleLength; ++i)
+    spell(kTitlePatterns[static_cast<std::size_t>(i)], drawnBefore[i]);
   sounds.push_back(Silence(5 * kDit));  // the word gap, the whole title shown up to its start
   shown.push_back({palette, drawnBefore[kTitleLength]});
   spell(kTitlePatterns[0], 0);  // erased at once as the word gap began
@@ -245,7 +254,8 @@ TEST_F(LogoAnimation, SpellsTheTitleWithAFlashAfterEveryElementAndErasesItForThe
   EXPECT_NEAR(requests[3].startTicks, 4 * kDit + 0.5, 1e-5);  // T's character gap
   EXPECT_NEAR(requests.back().startTicks, secondRoundTicks + 4 * kDit + 0.5, 1e-4);
   for (std::size_t i = 1; i < requests.size(); ++i) {
-    EXPECT_NEAR(requests[i].startTicks, requests[i - 1].startTicks + requests[i - 1].ticks, 1e-4) << i;
+    EXPECT_NEAR(requests[i].startTicks, requests[i - 1].startTicks + requests[i - 1].ticks, 1e-4)
+        << i;
   }
   // The second T is on the screen, the key taken.
   EXPECT_EQ(LetterPixels(k.screen), drawnBefore[1]);

@@ -69,8 +69,9 @@ TEST_F(TextWindowsTest, SetColorWMakesThePcAttribute) {
     int foreground, background;
     std::uint8_t attr;
   };
-  for (const ColourCase& c : {ColourCase{7, 5, 0x57}, ColourCase{14, 5, 0x5E}, ColourCase{0, 0, 0x00},
-                              ColourCase{15, 7, 0x7F}, ColourCase{16 + 14, 1, 0x9E}, ColourCase{31, 7, 0xFF}}) {
+  for (const ColourCase& c :
+       {ColourCase{7, 5, 0x57}, ColourCase{14, 5, 0x5E}, ColourCase{0, 0, 0x00},
+        ColourCase{15, 7, 0x7F}, ColourCase{16 + 14, 1, 0x9E}, ColourCase{31, 7, 0xFF}}) {
     SetColorW(windows, c.foreground, c.background);
     EXPECT_EQ(windows.attribute, c.attr) << c.foreground << " on " << c.background;
   }
@@ -86,7 +87,8 @@ TEST_F(TextWindowsTest, BorderStylesAndTheCustomSet) {
   SetCustomBorderW(windows, "too short");  // eight characters and a blank: nine, taken
   SetCustomBorderW(windows, "short");      // not nine: ignored
   EXPECT_EQ(BorderSetOf(windows, 4), (BorderSet{'t', 'o', 'o', ' ', 's', 'h', 'o', 'r', 't'}));
-  EXPECT_EQ(BorderSetOf(windows, 1), (BorderSet{0xDA, 0xC4, 0xBF, 0xB3, 0x20, 0xB3, 0xC0, 0xC4, 0xD9}));
+  EXPECT_EQ(BorderSetOf(windows, 1),
+            (BorderSet{0xDA, 0xC4, 0xBF, 0xB3, 0x20, 0xB3, 0xC0, 0xC4, 0xD9}));
 }
 
 // The viewer's file menu, as the file viewer builds it: a shade backdrop, a black shadow,
@@ -104,7 +106,8 @@ class FileMenuScreen : public TextWindowsTest {
     SetBorderW(windows, 2);
     SetColorW(windows, 3, 1);
     OpenW(windows, screen, SaveHandle::kNone, 7, 18, 18, 62);
-    for (const std::string_view line : kFileMenuLines) PrintW(windows, screen, std::string(line) + "\n");
+    for (const std::string_view line : kFileMenuLines)
+      PrintW(windows, screen, std::string(line) + "\n");
   }
 
   const std::string shadeRow = Repeat(kShade, 80);
@@ -120,12 +123,14 @@ TEST_F(FileMenuScreen, MenuFrameTextShadowAndBackdrop) {
 
   std::vector<std::string> expected(25, shadeRow);
   expected[6] = Overlay(shadeRow, 18, "\xC9" + Repeat('\xCD', 43) + "\xBB");
-  for (int row = 8; row <= 17; ++row) expected[static_cast<std::size_t>(row - 1)] = MenuRow(kFileMenuLines[static_cast<std::size_t>(row - 8)]);
+  for (int row = 8; row <= 17; ++row)
+    expected[static_cast<std::size_t>(row - 1)] =
+        MenuRow(kFileMenuLines[static_cast<std::size_t>(row - 8)]);
   expected[17] = Overlay(shadeRow, 18, "\xC8" + Repeat('\xCD', 43) + "\xBC");
   expected[18] = Overlay(shadeRow, 33, "Press Esc to Exit");
   EXPECT_EQ(ScreenRows(screen), expected);
 
-  ExpectAttribute(6, 1, 80, 0x57);   // the backdrop, light grey on magenta
+  ExpectAttribute(6, 1, 80, 0x57);  // the backdrop, light grey on magenta
   ExpectAttribute(7, 1, 17, 0x57);
   ExpectAttribute(7, 18, 62, 0x13);  // the menu frame, cyan on blue
   ExpectAttribute(7, 63, 80, 0x57);  // the shadow starts a row lower
@@ -160,10 +165,12 @@ TEST_F(FileMenuScreen, TheHelpLineWrapsFromColumn50AndScrollsItsOneRow) {
   SetColorW(windows, 14, 5);
   OpenW(windows, screen, SaveHandle::kNone, 25, 1, 25, 80);
   EXPECT_EQ(RowText(screen, 25), Row(""));
-  const std::string help = Repeat(' ', 36) + "<PgDn> <PgUp> <Arrows> = Scroll     <P> = Print File    <Esc> = Exit";
+  const std::string help =
+      Repeat(' ', 36) + "<PgDn> <PgUp> <Arrows> = Scroll     <P> = Print File    <Esc> = Exit";
   ASSERT_EQ(help.size(), 104u);
   PrintW(windows, screen, help);
-  EXPECT_EQ(RowText(screen, 25), Row("     <PgDn> <PgUp> <Arrows> = Scroll     <P> = Print File    <Esc> = Exit"));
+  EXPECT_EQ(RowText(screen, 25),
+            Row("     <PgDn> <PgUp> <Arrows> = Scroll     <P> = Print File    <Esc> = Exit"));
   ExpectAttribute(25, 1, 80, 0x5E);
   EXPECT_EQ(RowText(screen, 24), shadeRow);  // nothing above the window moved
   ExpectCursorAt(25, 74);
@@ -176,8 +183,12 @@ TEST_F(TextWindowsTest, PrintWWrapsAtTheAreasRightEdge) {
   OpenW(windows, screen, SaveHandle::kNone, 2, 2, 6, 8);  // text area rows 3-5, columns 3-7
   PrintW(windows, screen, "abcdefghijkl");
   EXPECT_EQ(RowText(screen, 2), RowAt(2, "\xDA\xC4\xC4\xC4\xC4\xC4\xBF"));
-  EXPECT_EQ(RowText(screen, 3), RowAt(2, "\xB3" "abcde\xB3"));
-  EXPECT_EQ(RowText(screen, 4), RowAt(2, "\xB3" "fghij\xB3"));
+  EXPECT_EQ(RowText(screen, 3), RowAt(2,
+                                      "\xB3"
+                                      "abcde\xB3"));
+  EXPECT_EQ(RowText(screen, 4), RowAt(2,
+                                      "\xB3"
+                                      "fghij\xB3"));
   EXPECT_EQ(RowText(screen, 5), RowAt(2, "\xB3kl   \xB3"));
   ExpectCursorAt(5, 5);
   ExpectLineOutputUntouched();
@@ -345,19 +356,21 @@ TEST_P(SmallWindows, PaintOnlyTheFrameCharactersThereIsRoomFor) {
   OpenW(windows, screen, SaveHandle::kNone, c.TR, c.LC, c.BR, c.RC);
   for (int row = 1; row <= kScreenRows; ++row) {
     const std::size_t index = static_cast<std::size_t>(row - 3);
-    const std::string expected = row >= 3 && index < c.rows.size() ? RowAt(3, c.rows[index]) : Row("");
+    const std::string expected =
+        row >= 3 && index < c.rows.size() ? RowAt(3, c.rows[index]) : Row("");
     EXPECT_EQ(RowText(screen, row), expected) << "row " << row;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TextWindows, SmallWindows,
-    ::testing::Values(SmallWindowCase{"OneRow", 3, 3, 3, 7, {"\xDA\xC4\xC4\xC4\xBF"}},
-                      SmallWindowCase{"TwoRows", 3, 3, 4, 7, {"\xDA\xC4\xC4\xC4\xBF", "\xC0\xC4\xC4\xC4\xD9"}},
-                      SmallWindowCase{"OneColumn", 3, 3, 5, 3, {"\xDA", "\xB3", "\xC0"}},
-                      SmallWindowCase{"TwoColumns", 3, 3, 5, 4, {"\xDA\xBF", "\xB3\xB3", "\xC0\xD9"}},
-                      SmallWindowCase{"OneCell", 3, 3, 3, 3, {"\xDA"}},
-                      SmallWindowCase{"ThreeByThree", 3, 3, 5, 5, {"\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9"}}),
+    ::testing::Values(
+        SmallWindowCase{"OneRow", 3, 3, 3, 7, {"\xDA\xC4\xC4\xC4\xBF"}},
+        SmallWindowCase{"TwoRows", 3, 3, 4, 7, {"\xDA\xC4\xC4\xC4\xBF", "\xC0\xC4\xC4\xC4\xD9"}},
+        SmallWindowCase{"OneColumn", 3, 3, 5, 3, {"\xDA", "\xB3", "\xC0"}},
+        SmallWindowCase{"TwoColumns", 3, 3, 5, 4, {"\xDA\xBF", "\xB3\xB3", "\xC0\xD9"}},
+        SmallWindowCase{"OneCell", 3, 3, 3, 3, {"\xDA"}},
+        SmallWindowCase{"ThreeByThree", 3, 3, 5, 5, {"\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextWindowsTest, CornersGivenTheWrongWayRoundPaintTheSameWindow) {
@@ -366,14 +379,16 @@ TEST_F(TextWindowsTest, CornersGivenTheWrongWayRoundPaintTheSameWindow) {
   const auto rows = ScreenRows(screen);
   const WindowRecord straight = CurrentWindow(windows);
 
-  for (const auto& corners : {std::array{18, 62, 7, 18}, std::array{18, 18, 7, 62}, std::array{7, 62, 18, 18}}) {
+  for (const auto& corners :
+       {std::array{18, 62, 7, 18}, std::array{18, 18, 7, 62}, std::array{7, 62, 18, 18}}) {
     Screen other;
     TextWindows swapped;
     SetColorW(swapped, 3, 1);
     OpenW(swapped, other, SaveHandle::kNone, corners[0], corners[1], corners[2], corners[3]);
     EXPECT_EQ(ScreenRows(other), rows);
     for (int row = 1; row <= kScreenRows; ++row) {
-      for (int col = 1; col <= kScreenCols; ++col) ASSERT_EQ(other.At(row, col).attr, screen.At(row, col).attr);
+      for (int col = 1; col <= kScreenCols; ++col)
+        ASSERT_EQ(other.At(row, col).attr, screen.At(row, col).attr);
     }
     const WindowRecord& record = CurrentWindow(swapped);
     EXPECT_EQ(record.TR, straight.TR);
@@ -447,7 +462,8 @@ TEST_F(TextWindowsTest, OpenBackdropWFramesTheWholeScreenInTheGivenColours) {
   OpenBackdropW(windows, screen, 15, 1);
   EXPECT_EQ(windows.borderStyle, 2);
   EXPECT_EQ(RowText(screen, 1), "\xC9" + Repeat('\xCD', 78) + "\xBB");
-  for (int row = 2; row <= 24; ++row) EXPECT_EQ(RowText(screen, row), "\xBA" + Repeat(' ', 78) + "\xBA");
+  for (int row = 2; row <= 24; ++row)
+    EXPECT_EQ(RowText(screen, row), "\xBA" + Repeat(' ', 78) + "\xBA");
   EXPECT_EQ(RowText(screen, 25), "\xC8" + Repeat('\xCD', 78) + "\xBC");
   for (int row = 1; row <= kScreenRows; ++row) ExpectAttribute(row, 1, 80, 0x1F);
   ExpectCursorAt(1, 1);
@@ -468,7 +484,8 @@ class ShowLines : public TextWindowsTest {
 TEST_F(ShowLines, RowsPastTheLastLineAreBlank) {
   screen.PutText(20, 1, "old text", 0x07);
   ShowLinesW(windows, screen, 0, lines, 24);  // "line 25" on top
-  for (int row = 1; row <= 6; ++row) EXPECT_EQ(RowText(screen, row), Row("line " + std::to_string(24 + row)));
+  for (int row = 1; row <= 6; ++row)
+    EXPECT_EQ(RowText(screen, row), Row("line " + std::to_string(24 + row)));
   for (int row = 7; row <= 24; ++row) EXPECT_EQ(RowText(screen, row), Row(""));
   for (int row = 1; row <= 24; ++row) ExpectAttribute(row, 1, 80, 0x5F);
   EXPECT_EQ(RowText(screen, 25), Row(""));  // below the window nothing changed
@@ -495,7 +512,9 @@ TEST_F(TextWindowsTest, ShowLinesWKeepsInsideAFrameOnlyWhenThereIsRoom) {
   OpenW(windows, screen, SaveHandle::kNone, 5, 5, 8, 12);
   ShowLinesW(windows, screen, 0, lines, 0);
   EXPECT_EQ(RowText(screen, 5), RowAt(5, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF"));
-  EXPECT_EQ(RowText(screen, 6), RowAt(5, "\xB3" "first \xB3"));
+  EXPECT_EQ(RowText(screen, 6), RowAt(5,
+                                      "\xB3"
+                                      "first \xB3"));
   EXPECT_EQ(RowText(screen, 7), RowAt(5, "\xB3second\xB3"));
 
   // Two rows high: the lines go over the frame.
@@ -512,11 +531,12 @@ TEST_F(TextWindowsTest, InTheGraphicsModeWindowsAreDrawnAsGlyphs) {
   OpenW(windows, screen, SaveHandle::kNone, 2, 2, 2, 3);
   PrintW(windows, screen, "\xDB");
   auto pixel = [this](int x, int y) {
-    return screen.Pixels()[static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)];
+    return screen
+        .Pixels()[static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)];
   };
-  EXPECT_EQ(pixel(8 + 4, 14 + 7), 14);   // the block in cell (2, 2)
-  EXPECT_EQ(pixel(16 + 4, 14 + 7), 1);   // the blank in (2, 3), blue
-  EXPECT_EQ(pixel(24 + 4, 14 + 7), 0);   // outside the window
+  EXPECT_EQ(pixel(8 + 4, 14 + 7), 14);  // the block in cell (2, 2)
+  EXPECT_EQ(pixel(16 + 4, 14 + 7), 1);  // the blank in (2, 3), blue
+  EXPECT_EQ(pixel(24 + 4, 14 + 7), 0);  // outside the window
 }
 
 }  // namespace

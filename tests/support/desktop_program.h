@@ -22,14 +22,15 @@ struct ProgramRun {
 // Runs the desktop program in the current directory with the arguments (shell words), with
 // nothing but the given environment and no input. A program that does not stop by itself
 // is ended after 20 seconds (status 124).
-inline ProgramRun RunDesktopProgram(const std::string& environment, const std::string& arguments = "") {
+inline ProgramRun RunDesktopProgram(const std::string& environment,
+                                    const std::string& arguments = "") {
   std::string errors = (std::filesystem::temp_directory_path() / "keyfox-stderr-XXXXXX").string();
   const int errorsFd = ::mkstemp(errors.data());
   if (errorsFd < 0) return {};
   ::close(errorsFd);
   const std::string command = "env -i PATH=/usr/bin:/bin " + environment + " timeout -k 1 20 '" +
-                              std::string(KEYFOX_DESKTOP_PROGRAM) + "' " + arguments + " 2>'" + errors +
-                              "' </dev/null";
+                              std::string(KEYFOX_DESKTOP_PROGRAM) + "' " + arguments + " 2>'" +
+                              errors + "' </dev/null";
   ProgramRun run;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     std::array<char, 256> buffer{};

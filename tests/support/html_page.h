@@ -99,15 +99,18 @@ class HtmlPage {
 
  private:
   static bool IsVoid(std::string_view tag) {
-    return tag == "meta" || tag == "br" || tag == "img" || tag == "link" || tag == "input" || tag == "hr";
+    return tag == "meta" || tag == "br" || tag == "img" || tag == "link" || tag == "input" ||
+           tag == "hr";
   }
 
   // The element whose start tag begins at the position, if one does.
   std::optional<HtmlElement> StartTagAt(std::size_t at) const {
     std::size_t pos = at + 1;
-    if (pos >= html_.size() || !std::isalpha(static_cast<unsigned char>(html_[pos]))) return std::nullopt;
+    if (pos >= html_.size() || !std::isalpha(static_cast<unsigned char>(html_[pos])))
+      return std::nullopt;
     HtmlElement element;
-    while (pos < html_.size() && (std::isalnum(static_cast<unsigned char>(html_[pos])) || html_[pos] == '-')) {
+    while (pos < html_.size() &&
+           (std::isalnum(static_cast<unsigned char>(html_[pos])) || html_[pos] == '-')) {
       element.tag += html_[pos++];
     }
     bool selfClosing = false;

@@ -13,7 +13,8 @@ namespace keyfox::testing {
 // The row as it stands on the screen, as raw code page 437 bytes (80 of them).
 inline std::string RowText(const Screen& screen, int row) {
   std::string text;
-  for (int col = 1; col <= kScreenCols; ++col) text.push_back(static_cast<char>(screen.At(row, col).ch));
+  for (int col = 1; col <= kScreenCols; ++col)
+    text.push_back(static_cast<char>(screen.At(row, col).ch));
   return text;
 }
 

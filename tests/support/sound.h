@@ -20,7 +20,8 @@ struct Sound {
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Sound& s) {
-  return out << (s.isTone ? "tone " + std::to_string(s.hz) : std::string("silence")) << " " << s.ticks;
+  return out << (s.isTone ? "tone " + std::to_string(s.hz) : std::string("silence")) << " "
+             << s.ticks;
 }
 
 inline Sound Tone(double ticks, double hz = 1100) { return {true, hz, ticks}; }
@@ -28,7 +29,8 @@ inline Sound Silence(double ticks) { return {false, 0, ticks}; }
 
 inline std::vector<Sound> Shapes(const std::vector<SoundRequest>& requests) {
   std::vector<Sound> sounds;
-  for (const auto& request : requests) sounds.push_back({request.isTone, request.hz, request.ticks});
+  for (const auto& request : requests)
+    sounds.push_back({request.isTone, request.hz, request.ticks});
   return sounds;
 }
 
@@ -43,7 +45,8 @@ constexpr float Dit(int wpm) { return 18.1818f / static_cast<float>(wpm); }
 
 // The sounds of one character's elements ("._" for A) at the given dit length, without
 // its gap.
-inline void AppendElements(std::vector<Sound>& sounds, std::string_view pattern, float dit, double hz = 1100) {
+inline void AppendElements(std::vector<Sound>& sounds, std::string_view pattern, float dit,
+                           double hz = 1100) {
   for (const char e : pattern) {
     sounds.push_back(Tone(e == '_' ? 3 * dit : dit, hz));
     sounds.push_back(Silence(dit));
@@ -52,7 +55,8 @@ inline void AppendElements(std::vector<Sound>& sounds, std::string_view pattern,
 
 // The sounds of characters given as their element patterns, each ending with its
 // character gap of `multiplier` dits; a blank is a word gap of 5 dits.
-inline std::vector<Sound> Spelled(std::initializer_list<std::string_view> patterns, float dit, int multiplier = 3) {
+inline std::vector<Sound> Spelled(std::initializer_list<std::string_view> patterns, float dit,
+                                  int multiplier = 3) {
   std::vector<Sound> sounds;
   for (const auto pattern : patterns) {
     if (pattern == " ") {

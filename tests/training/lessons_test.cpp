@@ -26,9 +26,6 @@ using testing::RowList;
 using testing::RowText;
 using testing::TestFolder;
 
-
-
-
 TEST(LessonTable, NumbersRunFrom1To27InOrder) {
   for (int n = 1; n <= kLessonCount; ++n) EXPECT_EQ(LessonByNumber(n).number, n);
 }
@@ -40,10 +37,12 @@ TEST(LessonTable, SetsHoldSendableCharactersEachAtMostOnce) {
     if (lesson.number == kSpecialSignalsLesson) continue;
     std::set<char> seen;
     for (const char c : lesson.characterSet) {
-      const bool allowed = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("\".,?=-):;'/$").find(c) != std::string_view::npos;
+      const bool allowed = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           std::string_view("\".,?=-):;'/$").find(c) != std::string_view::npos;
       EXPECT_TRUE(allowed) << "lesson " << lesson.number << " '" << c << "'";
       EXPECT_TRUE(seen.insert(c).second) << "lesson " << lesson.number << " repeats '" << c << "'";
-      EXPECT_FALSE(table[static_cast<std::size_t>(c)].empty()) << "lesson " << lesson.number << " '" << c << "'";
+      EXPECT_FALSE(table[static_cast<std::size_t>(c)].empty())
+          << "lesson " << lesson.number << " '" << c << "'";
     }
   }
 }
@@ -76,11 +75,19 @@ TEST_F(LessonScreens, PageOneOfTheLessonMenu) {
   ToLessonMenu();
   RowList expected(kScreenRows, Row(""));
   expected[0] = RowAt(24, "************ LESSONS ************");
-  const char* texts[] = {"EISH5", "TMO0", "EHIMOST05", "AUV4", "AEHIMOSTUV045", "NDB6", "ABDEHIMNOSTUV0456",
-                         "AWJ1NG9", "ABDEGHIJMNOSTUVW145690"};
+  const char* texts[] = {"EISH5",
+                         "TMO0",
+                         "EHIMOST05",
+                         "AUV4",
+                         "AEHIMOSTUV045",
+                         "NDB6",
+                         "ABDEHIMNOSTUV0456",
+                         "AWJ1NG9",
+                         "ABDEGHIJMNOSTUVW145690"};
   for (int k = 1; k <= 9; ++k) {
     expected[static_cast<std::size_t>(2 + 2 * (k - 1))] =
-        RowAt(6, " " + std::to_string(k) + "   LESSON # " + std::to_string(k) + "  ( " + texts[k - 1] + " )");
+        RowAt(6, " " + std::to_string(k) + "   LESSON # " + std::to_string(k) + "  ( " +
+                     texts[k - 1] + " )");
   }
   expected[20] = RowAt(7, "PRESS F6 FOR ADDITIONAL LESSONS");
   expected[22] = RowAt(4, "MAIN SCREEN F12" + std::string(26, ' ') + "ENTER CHOICE (1 TO 9)");

@@ -15,9 +15,9 @@ namespace keyfox {
 namespace {
 
 using testing::Overlay;
-using testing::RowList;
 using testing::Row;
 using testing::RowAt;
+using testing::RowList;
 
 // The characters the entry drops, the asterisk twice as the program lists it.
 constexpr std::string_view kRejectList = "*@!#~` %^&*_+|\\{}[]<>";
@@ -27,16 +27,11 @@ TEST(PracticeCharacters, CapitalsWithoutRejectsEachOnceInOrderOfFirstAppearance)
     std::string line, set;
   };
   const Case cases[] = {
-      {"abc", "ABC"},
-      {"AAB", "AB"},
-      {"A B", "AB"},
-      {"*A+", "A"},
-      {"()", "()"},
-      {"baBA", "BA"},
-      {"qu?Q.u", "QU?."},
-      {"!!!", ""},
-      {"   ", ""},
-      {std::string(kRejectList), ""},
+      {"abc", "ABC"},       {"AAB", "AB"},
+      {"A B", "AB"},        {"*A+", "A"},
+      {"()", "()"},         {"baBA", "BA"},
+      {"qu?Q.u", "QU?."},   {"!!!", ""},
+      {"   ", ""},          {std::string(kRejectList), ""},
       {"a\xC8z", "A\xC8Z"},  // above 126: it passes and is never heard
   };
   for (const Case& c : cases) EXPECT_EQ(PracticeCharactersOf(c.line), c.set) << c.line;
@@ -92,7 +87,8 @@ TEST_F(Practice, Choice1PaintsThePracticeScreenWithTheFiveKeysOfSendMode) {
   // Send mode's last instruction line stands right above the help lines.
   EXPECT_EQ(At(19), RowAt(4, "USE BACK SPACE TO MAKE CORRECTIONS."));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(At(20 + i), testing::HelpRow(testing::kSendModeHelp[i]));
-  for (const FunctionKey key : {FunctionKey::kF1, FunctionKey::kF5, FunctionKey::kF7, FunctionKey::kF8}) {
+  for (const FunctionKey key :
+       {FunctionKey::kF1, FunctionKey::kF5, FunctionKey::kF7, FunctionKey::kF8}) {
     EXPECT_FALSE(State().traps.IsEnabled(key)) << KeyNumber(key);
   }
   EXPECT_FALSE(State().test.practiceTest);

@@ -41,11 +41,11 @@ std::vector<Sound> Repeated(const std::vector<Sound>& sounds, int times) {
 // ends: typed keys are heard without a pause of their own.
 std::vector<Sound> Joined(const std::vector<SoundRequest>& requests) {
   for (std::size_t i = 1; i < requests.size(); ++i) {
-    EXPECT_NEAR(requests[i].startTicks, requests[i - 1].startTicks + requests[i - 1].ticks, 1e-9) << "sound " << i;
+    EXPECT_NEAR(requests[i].startTicks, requests[i - 1].startTicks + requests[i - 1].ticks, 1e-9)
+        << "sound " << i;
   }
   return testing::Shapes(requests);
 }
-
 
 class SendMode : public testing::ProgramTest {
  protected:
@@ -72,7 +72,9 @@ class SendMode : public testing::ProgramTest {
     testing::PlaceHelpLines(rows, 20, testing::kSendModeHelp);
     return rows;
   }
-  static std::string CursorAt(int column) { return "14 " + std::to_string(column) + " visible 6 8"; }
+  static std::string CursorAt(int column) {
+    return "14 " + std::to_string(column) + " visible 6 8";
+  }
   std::string CursorNow() { return sim->Command("cursor"); }
 };
 
@@ -83,8 +85,10 @@ TEST_F(SendMode, TheScreenWaitsWithAnEmptyLineAndItsOwnKeys) {
   EXPECT_EQ(Nav(), "RunPractice");
   EXPECT_EQ(k.training.practiceChoice, kSendModePractice);
   using enum FunctionKey;
-  for (const FunctionKey key : {kF4, kF9, kF10, kF12}) EXPECT_TRUE(k.traps.IsEnabled(key)) << KeyNumber(key);
-  for (const FunctionKey key : {kF1, kF2, kF3, kF5, kF6, kF7, kF8}) EXPECT_FALSE(k.traps.IsEnabled(key)) << KeyNumber(key);
+  for (const FunctionKey key : {kF4, kF9, kF10, kF12})
+    EXPECT_TRUE(k.traps.IsEnabled(key)) << KeyNumber(key);
+  for (const FunctionKey key : {kF1, kF2, kF3, kF5, kF6, kF7, kF8})
+    EXPECT_FALSE(k.traps.IsEnabled(key)) << KeyNumber(key);
   EXPECT_FALSE(k.settings.display);
   EXPECT_TRUE(Sounds().empty());
 }

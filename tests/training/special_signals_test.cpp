@@ -14,9 +14,9 @@
 namespace keyfox {
 namespace {
 
-using testing::RowList;
 using testing::Row;
 using testing::RowAt;
+using testing::RowList;
 
 constexpr std::string_view kShownSignals = "CQ SOS AR VA AS K V BK DX FB OM ";
 

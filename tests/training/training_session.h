@@ -24,7 +24,8 @@ class TrainingSession : public ProgramTest {
 
   // Every character of the group is one of the set.
   void ExpectAllFrom(const std::string& group, std::string_view set) {
-    for (const char c : group) EXPECT_NE(set.find(c), std::string_view::npos) << group << " from " << set;
+    for (const char c : group)
+      EXPECT_NE(set.find(c), std::string_view::npos) << group << " from " << set;
   }
 };
 

@@ -20,17 +20,17 @@
 namespace keyfox {
 namespace {
 
-using testing::RowList;
 using testing::Row;
 using testing::RowAt;
+using testing::RowList;
 
 constexpr std::string_view kRandomEntry = "RANDOM WORDS TAKEN FROM ALL LISTS";
 
 // Page 1 as its lines read.
 constexpr std::string_view kPage1Lines[] = {
-    "IS HE TIE SET SHE HIS HIT SIT TEE SEE ",  "ME TO SO MET MIT TOM TOE HIM TIM TOO ",
-    "AS AH AM AT IN EAT NOT MAT HAM TAN ",     "US DO SUN NUT MUD SAD DIE DUD DOE DOT ",
-    "GO WE GOT WET TOW GET WHO EGG WIG WAG ",  "BE VET BET BAG BEG BID BIG NOB SOB WEB ",
+    "IS HE TIE SET SHE HIS HIT SIT TEE SEE ",   "ME TO SO MET MIT TOM TOE HIM TIM TOO ",
+    "AS AH AM AT IN EAT NOT MAT HAM TAN ",      "US DO SUN NUT MUD SAD DIE DUD DOE DOT ",
+    "GO WE GOT WET TOW GET WHO EGG WIG WAG ",   "BE VET BET BAG BEG BID BIG NOB SOB WEB ",
     "JAW JAB JOB JEM JET JIG JAR JOE JAB JIM ", "OK ARK KIT ART BAR RAT NAT RAN KID RUN ",
     "CAN CAR CAT FAT LIE FAR LOW FOE COW LAW ",
 };
@@ -64,15 +64,17 @@ TEST(WordData, TwentySixListsOfTenWordsInCapitalsAndTheRandomEntry) {
   EXPECT_EQ(kWordData[2][8].words[0], kRandomEntry);
   EXPECT_EQ(Joined(WordsOfList(7)), "JAW JAB JOB JEM JET JIG JAR JOE JAB JIM ");
   EXPECT_EQ(Joined(WordsOfList(13)), "SAME THAT TAME MAIN ANTI SANE MINT SENT TENT ANTS ");
-  EXPECT_EQ(Joined(WordsOfList(26)), "FILTER ENERGY DRIVER CHARGE BYPASS AMPERE COUPLE DEGREE DIPOLE CRYSTAL ");
+  EXPECT_EQ(Joined(WordsOfList(26)),
+            "FILTER ENERGY DRIVER CHARGE BYPASS AMPERE COUPLE DEGREE DIPOLE CRYSTAL ");
 }
 
 TEST(WordData, LessonNumbersAndBaseIndexesOfTheChoices) {
   struct Case {
     int page, choice, lesson, base;
   };
-  for (const Case c : {Case{1, 1, 38, 1}, Case{1, 9, 46, 81}, Case{2, 1, 47, 91}, Case{2, 4, 50, 121},
-                       Case{2, 9, 55, 171}, Case{3, 1, 56, 181}, Case{3, 8, 63, 251}, Case{3, 9, 64, 261}}) {
+  for (const Case c :
+       {Case{1, 1, 38, 1}, Case{1, 9, 46, 81}, Case{2, 1, 47, 91}, Case{2, 4, 50, 121},
+        Case{2, 9, 55, 171}, Case{3, 1, 56, 181}, Case{3, 8, 63, 251}, Case{3, 9, 64, 261}}) {
     EXPECT_EQ(WordLessonNumber(c.page, c.choice), c.lesson) << c.page << "/" << c.choice;
     EXPECT_EQ(WordBaseIndex(c.page, c.choice), c.base) << c.page << "/" << c.choice;
   }
@@ -123,12 +125,15 @@ TEST_F(WordTests, EachPageFillsItsNinetyEntriesOfTheWordTable) {
     // Each list on its row, and its words at 90 x (page - 1) + 1 on.
     for (int choice = 1; choice <= 9; ++choice) {
       const int list = 9 * (page - 1) + choice;
-      const std::string line = list == 27 ? std::string(kRandomEntry) + " " : Joined(WordsOfList(list));
-      EXPECT_EQ(At(2 + 2 * choice), RowAt(4, PaddedNumber(choice) + "  " + line)) << page << "/" << choice;
+      const std::string line =
+          list == 27 ? std::string(kRandomEntry) + " " : Joined(WordsOfList(list));
+      EXPECT_EQ(At(2 + 2 * choice), RowAt(4, PaddedNumber(choice) + "  " + line))
+          << page << "/" << choice;
       if (list == 27) continue;
       const auto words = WordsOfList(list);
       for (int w = 0; w < 10; ++w) {
-        EXPECT_EQ(table[static_cast<std::size_t>(WordBaseIndex(page, choice) + w)], words[static_cast<std::size_t>(w)]);
+        EXPECT_EQ(table[static_cast<std::size_t>(WordBaseIndex(page, choice) + w)],
+                  words[static_cast<std::size_t>(w)]);
       }
     }
     // Nothing yet beyond the page.
@@ -151,7 +156,9 @@ TEST_F(WordTests, F6TurnsThePagesAndAfterTheThirdShowsTheMainMenu) {
   EXPECT_EQ(At(4), RowAt(4, " 1   PIE AXE TOP MIX PET SIX SIP TAX POP FIX "));
   EXPECT_EQ(At(22), RowAt(4, "PRESS F6 FOR ADDITIONAL WORD LIST"));
   Run("key F6");
-  EXPECT_EQ(At(18), RowAt(4, " 8   FILTER ENERGY DRIVER CHARGE BYPASS AMPERE COUPLE DEGREE DIPOLE CRYSTAL "));
+  EXPECT_EQ(
+      At(18),
+      RowAt(4, " 8   FILTER ENERGY DRIVER CHARGE BYPASS AMPERE COUPLE DEGREE DIPOLE CRYSTAL "));
   EXPECT_EQ(At(20), RowAt(4, " 9   RANDOM WORDS TAKEN FROM ALL LISTS "));
   Run("key F6");
   EXPECT_EQ(Nav(), "MAIN");
@@ -178,7 +185,8 @@ struct ListCase {
 };
 
 TEST_F(WordTests, AListFromEachPageRunsAsAWordTestUnderItsLessonNumber) {
-  for (const ListCase c : {ListCase{1, 1, 38, 1}, ListCase{2, 4, 50, 121}, ListCase{3, 8, 63, 251}}) {
+  for (const ListCase c :
+       {ListCase{1, 1, 38, 1}, ListCase{2, 4, 50, 121}, ListCase{3, 8, 63, 251}}) {
     SCOPED_TRACE("lesson " + std::to_string(c.lesson));
     Restart([&] { std::filesystem::remove(folder.Path() / "Scores"); });
     ToWordTest(c.page, c.choice);

@@ -46,11 +46,16 @@ constexpr int kFirstCapitalCode = 'A';
 constexpr int kFirstSmallLetterCode = 'a';
 
 constexpr bool HasPatternInLists(int code) {
-  if (code >= kFirstDigitCode && code < kFirstDigitCode + static_cast<int>(kDigitPatterns.size())) return true;
-  if (code >= kFirstCapitalCode && code < kFirstCapitalCode + static_cast<int>(kLetterPatterns.size())) return true;
-  if (code >= kFirstSmallLetterCode && code < kFirstSmallLetterCode + static_cast<int>(kLetterPatterns.size()))
+  if (code >= kFirstDigitCode && code < kFirstDigitCode + static_cast<int>(kDigitPatterns.size()))
     return true;
-  return std::ranges::any_of(kPunctuationCodes, [code](const PunctuationCode& p) { return p.character == code; });
+  if (code >= kFirstCapitalCode &&
+      code < kFirstCapitalCode + static_cast<int>(kLetterPatterns.size()))
+    return true;
+  if (code >= kFirstSmallLetterCode &&
+      code < kFirstSmallLetterCode + static_cast<int>(kLetterPatterns.size()))
+    return true;
+  return std::ranges::any_of(kPunctuationCodes,
+                             [code](const PunctuationCode& p) { return p.character == code; });
 }
 
 // The unsendable list is exactly the printable characters "!" to "Z" without a pattern.
@@ -64,7 +69,8 @@ static_assert(UnsendableListMatchesTable());
 
 // Every listed pattern is a non-empty run of dits and dahs.
 constexpr bool OnlyDitsAndDahs(std::string_view pattern) {
-  return !pattern.empty() && std::ranges::all_of(pattern, [](char e) { return e == kDitElement || e == kDahElement; });
+  return !pattern.empty() &&
+         std::ranges::all_of(pattern, [](char e) { return e == kDitElement || e == kDahElement; });
 }
 static_assert(std::ranges::all_of(kPunctuationCodes, OnlyDitsAndDahs, &PunctuationCode::pattern));
 static_assert(std::ranges::all_of(kDigitPatterns, OnlyDitsAndDahs));
@@ -72,7 +78,8 @@ static_assert(std::ranges::all_of(kLetterPatterns, OnlyDitsAndDahs));
 
 void StoreFrom(MorseTable& table, int firstCode, std::span<const std::string_view> patterns) {
   int code = firstCode;
-  for (const auto pattern : patterns) table[static_cast<std::size_t>(code++)] = std::string(pattern);
+  for (const auto pattern : patterns)
+    table[static_cast<std::size_t>(code++)] = std::string(pattern);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ inline constexpr char kDahElement = '_';
 inline constexpr std::string_view kUnsendableCharacters = "!#%&*+<>@";
 
 constexpr bool IsUnsendable(int code) {
-  return code >= 0 && code <= 255 && kUnsendableCharacters.find(static_cast<char>(code)) != std::string_view::npos;
+  return code >= 0 && code <= 255 &&
+         kUnsendableCharacters.find(static_cast<char>(code)) != std::string_view::npos;
 }
 
 // Whether a character code has an entry in the table at all (codes above 126 have none).

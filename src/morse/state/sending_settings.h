@@ -43,6 +43,8 @@ inline int SpaceMultiplierForScore(const SendingSettings& settings) {
 }
 
 // The speed a test is recorded and analysed with.
-inline int SpeedForRecord(const SendingSettings& settings) { return settings.speedBeforePrompt.Or(settings.speed); }
+inline int SpeedForRecord(const SendingSettings& settings) {
+  return settings.speedBeforePrompt.Or(settings.speed);
+}
 
 }  // namespace keyfox

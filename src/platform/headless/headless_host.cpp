@@ -76,7 +76,8 @@ std::vector<HeadlessHost::HandOver> HeadlessHost::TakeHandOvers() {
 ClockReading HeadlessHost::Now() {
   const double absolute = clockOffsetSeconds_ + nowTicks_ / kTicksPerSecond;
   const double days = std::floor(absolute / kSecondsPerDay);
-  const CivilDate date = AddDays(CivilDate{startYear_, startMonth_, startDay_}, static_cast<int>(days));
+  const CivilDate date =
+      AddDays(CivilDate{startYear_, startMonth_, startDay_}, static_cast<int>(days));
   return ClockReading{date.year, date.month, date.day, absolute - days * kSecondsPerDay};
 }
 
@@ -90,7 +91,8 @@ PrinterStatus HeadlessHost::SendPrintJob() {
   job.swap(printJob_);
   if (printerStatus_ == PrinterStatus::kOtherError) return PrinterStatus::kOtherError;
   if (job.empty()) return PrinterStatus::kReady;
-  printout_.insert(printout_.end(), std::make_move_iterator(job.begin()), std::make_move_iterator(job.end()));
+  printout_.insert(printout_.end(), std::make_move_iterator(job.begin()),
+                   std::make_move_iterator(job.end()));
   ++printJobsSent_;
   return PrinterStatus::kReady;
 }
@@ -99,8 +101,9 @@ void HeadlessHost::QueueKey(Key key, double delaySeconds) {
   const double at = nowTicks_ + delaySeconds * kTicksPerSecond;
   // Keep the queue ordered by the time each key becomes available, in queuing order
   // among keys of the same time.
-  const auto place = std::upper_bound(keys_.begin(), keys_.end(), at,
-                                      [](double t, const ScheduledKey& k) { return t < k.availableAtTicks; });
+  const auto place =
+      std::upper_bound(keys_.begin(), keys_.end(), at,
+                       [](double t, const ScheduledKey& k) { return t < k.availableAtTicks; });
   keys_.insert(place, ScheduledKey{key, at});
 }
 
@@ -113,7 +116,8 @@ void HeadlessHost::SetTimeOfDay(double secondsSinceMidnight) {
   // Keep today's date; from now on the clock runs on from the given time.
   const double daysFromStart = DaysBetween(CivilDate{startYear_, startMonth_, startDay_},
                                            CivilDate{now.year, now.month, now.day});
-  clockOffsetSeconds_ = daysFromStart * kSecondsPerDay + secondsSinceMidnight - nowTicks_ / kTicksPerSecond;
+  clockOffsetSeconds_ =
+      daysFromStart * kSecondsPerDay + secondsSinceMidnight - nowTicks_ / kTicksPerSecond;
 }
 
 void HeadlessHost::SetDate(int year, int month, int day) {

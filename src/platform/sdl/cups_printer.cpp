@@ -86,7 +86,8 @@ PrinterStatus CurrentStatus(const CancelFlag& cancel) {
   // A server that answers without a default destination has no printer set up; one that
   // does not answer in time may still have one that is busy or off.
   if (!dest) return server.GaveUp() ? PrinterStatus::kNotReady : PrinterStatus::kNoPrinter;
-  return PrinterStatusOf(OptionOf(*dest, "printer-state"), OptionOf(*dest, "printer-is-accepting-jobs"),
+  return PrinterStatusOf(OptionOf(*dest, "printer-state"),
+                         OptionOf(*dest, "printer-is-accepting-jobs"),
                          OptionOf(*dest, "printer-state-reasons"));
 }
 
@@ -117,11 +118,13 @@ std::string PrintJobLine(std::string_view line) {
   return text;
 }
 
-PrinterStatus PrinterStatusOf(std::string_view state, std::string_view acceptingJobs, std::string_view stateReasons) {
+PrinterStatus PrinterStatusOf(std::string_view state, std::string_view acceptingJobs,
+                              std::string_view stateReasons) {
   while (!stateReasons.empty()) {
     const auto comma = stateReasons.find(',');
     if (IsPaperReason(stateReasons.substr(0, comma))) return PrinterStatus::kOutOfPaper;
-    stateReasons = comma == std::string_view::npos ? std::string_view{} : stateReasons.substr(comma + 1);
+    stateReasons =
+        comma == std::string_view::npos ? std::string_view{} : stateReasons.substr(comma + 1);
   }
   if (state == kStoppedState || acceptingJobs == "false") return PrinterStatus::kNotReady;
   return PrinterStatus::kReady;

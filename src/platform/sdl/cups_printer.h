@@ -21,7 +21,8 @@ std::string PrintJobLine(std::string_view line);
 // among the state reasons is out of paper; a printer that is stopped ("printer-state" 5)
 // or not accepting jobs is not ready. An attribute the destination did not report is
 // passed as empty and counts as fine.
-PrinterStatus PrinterStatusOf(std::string_view state, std::string_view acceptingJobs, std::string_view stateReasons);
+PrinterStatus PrinterStatusOf(std::string_view state, std::string_view acceptingJobs,
+                              std::string_view stateReasons);
 
 // The longest the print server may take to answer one request.
 inline constexpr std::chrono::milliseconds kPrintServerTimeout{3000};

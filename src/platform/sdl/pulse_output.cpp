@@ -52,7 +52,8 @@ bool PulseOutput::Connect(std::string& error) {
   }
   pa_mainloop_api* api = pa_mainloop_get_api(loop_);
   context_ = pa_context_new(api, "Keyfox");
-  if (context_ == nullptr || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+  if (context_ == nullptr ||
+      pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
     error = "no PulseAudio server";
     return false;
   }
@@ -64,12 +65,14 @@ bool PulseOutput::Connect(std::string& error) {
   }
 
   if (!MakeStream()) {
-    error = std::string("cannot connect a PulseAudio stream (") + pa_strerror(pa_context_errno(context_)) + ")";
+    error = std::string("cannot connect a PulseAudio stream (") +
+            pa_strerror(pa_context_errno(context_)) + ")";
     return false;
   }
   for (pa_stream_state_t state; (state = pa_stream_get_state(stream_)) != PA_STREAM_READY;) {
     if (!PA_STREAM_IS_GOOD(state) || pa_mainloop_iterate(loop_, 1, nullptr) < 0) {
-      error = std::string("cannot connect a PulseAudio stream (") + pa_strerror(pa_context_errno(context_)) + ")";
+      error = std::string("cannot connect a PulseAudio stream (") +
+              pa_strerror(pa_context_errno(context_)) + ")";
       return false;
     }
   }
@@ -209,10 +212,12 @@ void PulseOutput::Wake() {
 
 std::string PulseOutput::Describe() const {
   const auto ms = [this](std::uint32_t bytes) {
-    return std::to_string(static_cast<int>(1000.0 * bytes / sizeof(float) / feed_.SampleRate() + 0.5));
+    return std::to_string(
+        static_cast<int>(1000.0 * bytes / sizeof(float) / feed_.SampleRate() + 0.5));
   };
-  return std::string("pulseaudio (own stream) ") + std::to_string(feed_.SampleRate()) + " Hz f32 1 ch, stream buffer " +
-         ms(attr_.tlength) + " ms, requests of " + ms(attr_.minreq) + " ms, feeding thread " + priority_;
+  return std::string("pulseaudio (own stream) ") + std::to_string(feed_.SampleRate()) +
+         " Hz f32 1 ch, stream buffer " + ms(attr_.tlength) + " ms, requests of " +
+         ms(attr_.minreq) + " ms, feeding thread " + priority_;
 }
 
 void PulseOutput::RaisePriority() {
@@ -282,8 +287,8 @@ void PulseOutput::PublishHeard() {
   const auto frames = [rate](pa_usec_t usec) {
     return static_cast<std::int64_t>(static_cast<double>(usec) * rate / 1e6);
   };
-  std::int64_t streamFrame = timing->read_index / static_cast<std::int64_t>(sizeof(float)) -
-                             frames(timing->sink_usec);
+  std::int64_t streamFrame =
+      timing->read_index / static_cast<std::int64_t>(sizeof(float)) - frames(timing->sink_usec);
   const bool playing = timing->playing != 0;
   if (playing) streamFrame += frames(timing->transport_usec);
   // A stream that ran dry is no longer played, yet its sink still plays out what it took
@@ -336,7 +341,8 @@ void PulseOutput::Feed() {
   if (!WriteAvailable(std::max(wanted, asked))) return LoseServer();
   if (dry) {
     // Start even where the server was told to wait for more first (PULSE_LATENCY_MSEC).
-    if (pa_operation* operation = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(operation);
+    if (pa_operation* operation = pa_stream_trigger(stream_, nullptr, nullptr))
+      pa_operation_unref(operation);
   }
   RequestTiming();
   KeepFeeding();
@@ -390,7 +396,8 @@ bool PulseOutput::WriteAvailable(std::int64_t frames) {
       pa_stream_cancel_write(stream_);
       break;
     }
-    if (pa_stream_write(stream_, data, count * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0) return false;
+    if (pa_stream_write(stream_, data, count * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+      return false;
     streamFrames_ += static_cast<std::int64_t>(count);
     writtenEnd_ = feed_.Position();
     frames -= static_cast<std::int64_t>(count);
@@ -424,7 +431,8 @@ void PulseOutput::OnTimingUpdated(pa_stream*, int success, void* self) {
   output.PublishHeard();
 }
 
-void PulseOutput::OnWake(pa_mainloop_api* api, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
+void PulseOutput::OnWake(pa_mainloop_api* api, pa_io_event*, int fd, pa_io_event_flags_t,
+                         void* self) {
   auto& output = *static_cast<PulseOutput*>(self);
   std::uint64_t count = 0;
   [[maybe_unused]] const auto read_ = read(fd, &count, sizeof count);

@@ -100,7 +100,8 @@ class PulseOutput {
   static void OnWrite(pa_stream* stream, size_t bytes, void* self);
   static void OnUnderflow(pa_stream* stream, void* self);
   static void OnTimingUpdated(pa_stream* stream, int success, void* self);
-  static void OnWake(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t flags, void* self);
+  static void OnWake(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t flags,
+                     void* self);
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnContextState(pa_context* context, void* self);
 
@@ -112,27 +113,27 @@ class PulseOutput {
   pa_time_event* feedTimer_ = nullptr;
   int wakeFd_ = -1;
   const char* priority_ = "at normal priority";  // how the feeding thread was raised
-  pa_buffer_attr attr_{};                          // as the server set it
+  pa_buffer_attr attr_{};                        // as the server set it
   // The feeding thread's: frames written to the stream since it was made, and the
   // stream frame of timeline sample 0 since the stream last started from dry.
   std::int64_t streamFrames_ = 0;
   std::int64_t timelineOffset_ = 0;
   std::int64_t writtenEnd_ = 0;  // the timeline sample after the last written
   bool timingRequested_ = false;
-  bool ranDry_ = false;  // the server said the stream ran out
+  bool ranDry_ = false;          // the server said the stream ran out
   bool awaitingTiming_ = false;  // started from dry; the server has not yet said it plays
   // The heard clock as the feeding thread last took it from the server, read by the
   // program's thread: written under a sequence count (odd while being written) that the
   // reader checks, so neither side ever waits for the other.
   std::atomic<std::uint64_t> heardSequence_{0};
-  std::atomic<std::int64_t> heardAt_ns_{0};        // when it was taken
-  std::atomic<std::int64_t> heardSample_{0};       // the timeline sample heard then
-  std::atomic<std::int64_t> heardLimit_{0};        // the end of what was written then
-  std::atomic<bool> heardAdvancing_{false};        // whether the server was playing
+  std::atomic<std::int64_t> heardAt_ns_{0};   // when it was taken
+  std::atomic<std::int64_t> heardSample_{0};  // the timeline sample heard then
+  std::atomic<std::int64_t> heardLimit_{0};   // the end of what was written then
+  std::atomic<bool> heardAdvancing_{false};   // whether the server was playing
   std::atomic<bool> stopping_{false};
   std::atomic<bool> connected_{false};
   pa_time_event* reconnectTimer_ = nullptr;
-  std::int64_t clockAnchor_ns_ = 0;    // without a server: the timeline follows the clock
+  std::int64_t clockAnchor_ns_ = 0;     // without a server: the timeline follows the clock
   std::int64_t clockAnchorSample_ = 0;  // from this sample at this moment
   std::thread thread_;
 };

@@ -67,13 +67,15 @@ void SdlAudio::KeepTimeByClock(const char* why) {
   sdlDevice_ = false;
   byClock_ = true;
   const double seconds = static_cast<double>(feed_->Position()) / SampleRate();
-  clockOrigin_ = SDL_GetPerformanceCounter() -
-                 static_cast<std::uint64_t>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+  clockOrigin_ =
+      SDL_GetPerformanceCounter() -
+      static_cast<std::uint64_t>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
 void SdlAudio::RestWhenQuiet() {
   if (!sdlDevice_ || device_ == 0) return;
-  if (feed_->QuietSamples() < static_cast<std::int64_t>(kRestAfterSeconds * feed_->SampleRate())) return;
+  if (feed_->QuietSamples() < static_cast<std::int64_t>(kRestAfterSeconds * feed_->SampleRate()))
+    return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
 }
@@ -89,8 +91,8 @@ std::string SdlAudio::Describe() const {
   if (!sdlDevice_) return "none (timed by the clock at " + std::to_string(SampleRate()) + " Hz)";
   const char* driver = SDL_GetCurrentAudioDriver();
   return std::string(driver != nullptr ? driver : "?") + " " + std::to_string(spec_.freq) + " Hz " +
-         FormatName(spec_.format) + " " + std::to_string(spec_.channels) + " ch " + std::to_string(spec_.samples) +
-         " frames";
+         FormatName(spec_.format) + " " + std::to_string(spec_.channels) + " ch " +
+         std::to_string(spec_.samples) + " frames";
 }
 
 void SdlAudio::FollowClock() {
@@ -101,7 +103,8 @@ void SdlAudio::FollowClock() {
 }
 
 void SdlAudio::CheckOutput() {
-  if (Resting() && !OpenSdlDevice()) KeepTimeByClock(SDL_GetError());  // the device went away during the rest
+  if (Resting() && !OpenSdlDevice())
+    KeepTimeByClock(SDL_GetError());  // the device went away during the rest
 }
 
 ToneFeed::Ticket SdlAudio::Queue(double hz, double ticks) { return feed_->Queue(hz, ticks); }
@@ -139,7 +142,8 @@ double SdlAudio::SecondsSinceHeard(ToneFeed::Ticket sound) const {
 void SDLCALL SdlAudio::Callback(void* self, Uint8* stream, int bytes) {
   auto& audio = *static_cast<SdlAudio*>(self);
   // Mono is asked for and not allowed to change, so one float is one frame.
-  audio.feed_->Render(std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
+  audio.feed_->Render(std::span<float>(reinterpret_cast<float*>(stream),
+                                       static_cast<std::size_t>(bytes) / sizeof(float)));
 }
 
 }  // namespace keyfox

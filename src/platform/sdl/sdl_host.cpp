@@ -55,7 +55,8 @@ std::string Variable(const char* name) {
 bool IsInvisible(std::string_view driver) {
   return std::ranges::any_of(kInvisibleVideoDrivers, [driver](std::string_view invisible) {
     return std::ranges::equal(driver, invisible, [](char a, char b) {
-      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+      return std::tolower(static_cast<unsigned char>(a)) ==
+             std::tolower(static_cast<unsigned char>(b));
     });
   });
 }
@@ -73,10 +74,12 @@ ClockReading LocalClockReading(std::chrono::system_clock::time_point moment) {
 }
 
 DisplayEnvironment DisplayEnvironment::FromProcess() {
-  return DisplayEnvironment{Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"), Variable("SDL_VIDEODRIVER")};
+  return DisplayEnvironment{Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"),
+                            Variable("SDL_VIDEODRIVER")};
 }
 
-std::optional<std::string> NoDisplayReason(const DisplayEnvironment& environment, std::string_view startedDriver) {
+std::optional<std::string> NoDisplayReason(const DisplayEnvironment& environment,
+                                           std::string_view startedDriver) {
   if (!environment.videoDriver.empty()) return std::nullopt;
   if (startedDriver.empty()) {
     if (!environment.display.empty() || !environment.waylandDisplay.empty()) return std::nullopt;
@@ -111,7 +114,8 @@ SdlHost::SdlHost() : origin_(SDL_GetPerformanceCounter()), presenter_(Remembered
   // keys: raised a little (a nice level, from RealtimeKit for a normal user), other
   // busy programs hold it up less. Where that is not allowed it runs as it is.
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
-  if (std::getenv(kAudioInfoVariable) != nullptr) std::cerr << "keyfox: audio " << audio_.Describe() << '\n';
+  if (std::getenv(kAudioInfoVariable) != nullptr)
+    std::cerr << "keyfox: audio " << audio_.Describe() << '\n';
 }
 
 SdlHost::~SdlHost() { RememberWindowPlace(presenter_.Place()); }

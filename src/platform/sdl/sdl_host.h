@@ -40,7 +40,8 @@ struct DisplayEnvironment {
 // video driver a person can see and type into. SDL's offscreen and dummy drivers would
 // run the program invisibly, waiting for keys that cannot come. A driver named on purpose
 // in SDL_VIDEODRIVER is always honoured.
-std::optional<std::string> NoDisplayReason(const DisplayEnvironment& environment, std::string_view startedDriver = {});
+std::optional<std::string> NoDisplayReason(const DisplayEnvironment& environment,
+                                           std::string_view startedDriver = {});
 
 // The clock reading of a moment in local time.
 ClockReading LocalClockReading(std::chrono::system_clock::time_point moment);

@@ -45,11 +45,16 @@ constexpr std::array kPlainKeys{
 // With Num Lock off the keypad is a second set of cursor keys, as on the PC; with it on
 // the keypad types digits, which arrive as text.
 constexpr std::array kKeypadCursorKeys{
-    KeyMapping{SDLK_KP_8, Key::Extended(scan::kUp)},     KeyMapping{SDLK_KP_2, Key::Extended(scan::kDown)},
-    KeyMapping{SDLK_KP_4, Key::Extended(scan::kLeft)},   KeyMapping{SDLK_KP_6, Key::Extended(scan::kRight)},
-    KeyMapping{SDLK_KP_9, Key::Extended(scan::kPgUp)},   KeyMapping{SDLK_KP_3, Key::Extended(scan::kPgDn)},
-    KeyMapping{SDLK_KP_7, Key::Extended(scan::kHome)},   KeyMapping{SDLK_KP_1, Key::Extended(scan::kEnd)},
-    KeyMapping{SDLK_KP_0, Key::Extended(scan::kIns)},    KeyMapping{SDLK_KP_PERIOD, Key::Extended(scan::kDel)},
+    KeyMapping{SDLK_KP_8, Key::Extended(scan::kUp)},
+    KeyMapping{SDLK_KP_2, Key::Extended(scan::kDown)},
+    KeyMapping{SDLK_KP_4, Key::Extended(scan::kLeft)},
+    KeyMapping{SDLK_KP_6, Key::Extended(scan::kRight)},
+    KeyMapping{SDLK_KP_9, Key::Extended(scan::kPgUp)},
+    KeyMapping{SDLK_KP_3, Key::Extended(scan::kPgDn)},
+    KeyMapping{SDLK_KP_7, Key::Extended(scan::kHome)},
+    KeyMapping{SDLK_KP_1, Key::Extended(scan::kEnd)},
+    KeyMapping{SDLK_KP_0, Key::Extended(scan::kIns)},
+    KeyMapping{SDLK_KP_PERIOD, Key::Extended(scan::kDel)},
 };
 
 template <std::size_t N>

@@ -22,12 +22,20 @@ constexpr int kDefaultWindowHeight = 720;
 constexpr double kNever = 1e300;
 constexpr std::size_t kPicturePixels = static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight;
 
-std::int64_t FrameNumber(double seconds) { return static_cast<std::int64_t>(std::floor(seconds * kRefreshHz)); }
+std::int64_t FrameNumber(double seconds) {
+  return static_cast<std::int64_t>(std::floor(seconds * kRefreshHz));
+}
 
-constexpr int PhaseIndex(RenderPhase phase) { return (phase.cursorOn ? 1 : 0) + (phase.blinkOn ? 2 : 0); }
-constexpr RenderPhase PhaseOfIndex(int index) { return RenderPhase{(index & 2) != 0, (index & 1) != 0}; }
+constexpr int PhaseIndex(RenderPhase phase) {
+  return (phase.cursorOn ? 1 : 0) + (phase.blinkOn ? 2 : 0);
+}
+constexpr RenderPhase PhaseOfIndex(int index) {
+  return RenderPhase{(index & 2) != 0, (index & 1) != 0};
+}
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + SDL_GetError());
+}
 
 // The picture pixels a window pixel shows, with their weights, appended to `line`.
 void AddWindowPixel(LineScaling& line, int first, std::span<const std::uint16_t> weights) {
@@ -131,7 +139,8 @@ bool CellLineDiffers(const std::uint32_t* before, const std::uint32_t* after) {
 // keep SDL's way; a user's SDL_FRAMEBUFFER_ACCELERATION still decides over this.
 void PreferTheDisplaysOwnSurface() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::string_view(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (driver != nullptr && std::string_view(driver) == "x11")
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 // The window's own icon, for window lists and docks that do not look it up in the menu.
@@ -149,7 +158,8 @@ void SetKeyfoxIcon(SDL_Window* window) {
 
 RenderPhase BlinkPhaseAt(double seconds) {
   const std::int64_t frame = FrameNumber(seconds);
-  return RenderPhase{(frame / kCharacterBlinkFrames) % 2 == 0, (frame / kCursorBlinkFrames) % 2 == 0};
+  return RenderPhase{(frame / kCharacterBlinkFrames) % 2 == 0,
+                     (frame / kCursorBlinkFrames) % 2 == 0};
 }
 
 double NextBlinkChangeAfter(double seconds) {
@@ -162,7 +172,8 @@ SDL_Rect FourThreeArea(int width, int height) {
   // Width over height 4:3, whichever side is the limit.
   const int fittedWidth = std::min(width, height * 4 / 3);
   const int fittedHeight = std::min(height, width * 3 / 4);
-  return SDL_Rect{(width - fittedWidth) / 2, (height - fittedHeight) / 2, fittedWidth, fittedHeight};
+  return SDL_Rect{(width - fittedWidth) / 2, (height - fittedHeight) / 2, fittedWidth,
+                  fittedHeight};
 }
 
 CellSet ChangedCells(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after) {
@@ -170,9 +181,11 @@ CellSet ChangedCells(std::span<const std::uint32_t> before, std::span<const std:
   if (before.size() != kPicturePixels || after.size() != kPicturePixels) return changed.set();
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int y = 0; y < kGlyphHeight; ++y) {
-      const std::size_t line = static_cast<std::size_t>((row - 1) * kGlyphHeight + y) * kGraphicsWidth;
+      const std::size_t line =
+          static_cast<std::size_t>((row - 1) * kGlyphHeight + y) * kGraphicsWidth;
       // Most lines are the same; one comparison of the whole line settles them.
-      if (std::memcmp(&before[line], &after[line], kGraphicsWidth * sizeof(std::uint32_t)) == 0) continue;
+      if (std::memcmp(&before[line], &after[line], kGraphicsWidth * sizeof(std::uint32_t)) == 0)
+        continue;
       for (int col = 1; col <= kScreenCols; ++col) {
         const std::size_t first = line + static_cast<std::size_t>(col - 1) * kGlyphWidth;
         if (CellLineDiffers(&before[first], &after[first])) changed.set(CellIndex(row, col));
@@ -210,10 +223,10 @@ std::vector<SDL_Rect> PictureAreasOf(const CellSet& cells) {
       last = col;
     }
     if (first == 0) continue;
-    const SDL_Rect span{(first - 1) * kGlyphWidth, (row - 1) * kGlyphHeight, (last - first + 1) * kGlyphWidth,
-                        kGlyphHeight};
-    const bool joinsAbove = !areas.empty() && areas.back().x == span.x && areas.back().w == span.w &&
-                            areas.back().y + areas.back().h == span.y;
+    const SDL_Rect span{(first - 1) * kGlyphWidth, (row - 1) * kGlyphHeight,
+                        (last - first + 1) * kGlyphWidth, kGlyphHeight};
+    const bool joinsAbove = !areas.empty() && areas.back().x == span.x &&
+                            areas.back().w == span.w && areas.back().y + areas.back().h == span.y;
     if (joinsAbove) {
       areas.back().h += kGlyphHeight;
     } else {
@@ -276,8 +289,9 @@ SDL_Rect WindowAreaOf(const SDL_Rect& pictureArea, const PictureScaling& scaling
                   std::max(bottom - top, 0)};
 }
 
-void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& scaling, const SDL_Rect& windowArea,
-                  std::uint32_t* target, int targetPitch, std::uint32_t extraBits) {
+void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& scaling,
+                  const SDL_Rect& windowArea, std::uint32_t* target, int targetPitch,
+                  std::uint32_t extraBits) {
   if (windowArea.w <= 0 || windowArea.h <= 0) return;
   const int left = windowArea.x - scaling.area.x;
   const int top = windowArea.y - scaling.area.y;
@@ -357,7 +371,8 @@ Presenter::~Presenter() {
 void Presenter::NoteScreenContent() {
   if (framesVersion_ == screen_->Version()) return;
   // The picture on show stays, so that the next one can be compared with it.
-  if (framesVersion_ == shownVersion_ && shownPhase_ >= 0 && frameReady_[static_cast<std::size_t>(shownPhase_)]) {
+  if (framesVersion_ == shownVersion_ && shownPhase_ >= 0 &&
+      frameReady_[static_cast<std::size_t>(shownPhase_)]) {
     std::swap(previous_, frames_[static_cast<std::size_t>(shownPhase_)]);
     previousValid_ = true;
   }
@@ -408,12 +423,13 @@ SDL_Surface* Presenter::Surface() {
     wholeWindowDirty_ = true;
     return nullptr;
   }
-  if (surface != surface_ || surface->w != scaling_.windowWidth || surface->h != scaling_.windowHeight) {
+  if (surface != surface_ || surface->w != scaling_.windowWidth ||
+      surface->h != scaling_.windowHeight) {
     surface_ = surface;
     scaling_ = ScalingFor(surface->w, surface->h, filter_);
     const SDL_PixelFormat& format = *surface->format;
-    surfaceTakesPicture_ = format.BytesPerPixel == 4 && format.Rmask == 0xFF0000 && format.Gmask == 0x00FF00 &&
-                           format.Bmask == 0x0000FF;
+    surfaceTakesPicture_ = format.BytesPerPixel == 4 && format.Rmask == 0xFF0000 &&
+                           format.Gmask == 0x00FF00 && format.Bmask == 0x0000FF;
     wholeWindowDirty_ = true;
   }
   return surface;
@@ -434,8 +450,9 @@ void Presenter::Present(double now) {
   } else {
     // A blink touches the cursor's cell and the blinking characters; the program, the
     // cells it changed.
-    const CellSet changed = newContent ? ChangedCells(previous_, frame)
-                                       : CellsTouchedByBlink(*screen_, PhaseOfIndex(shownPhase_), PhaseOfIndex(phase));
+    const CellSet changed =
+        newContent ? ChangedCells(previous_, frame)
+                   : CellsTouchedByBlink(*screen_, PhaseOfIndex(shownPhase_), PhaseOfIndex(phase));
     DrawAreas(surface, frame, PictureAreasOf(changed));
   }
   exposed_ = false;
@@ -477,22 +494,26 @@ void Presenter::DrawAreas(SDL_Surface* surface, std::span<const std::uint32_t> p
   }
 }
 
-void Presenter::Draw(SDL_Surface* surface, std::span<const std::uint32_t> picture, const SDL_Rect& windowArea) {
+void Presenter::Draw(SDL_Surface* surface, std::span<const std::uint32_t> picture,
+                     const SDL_Rect& windowArea) {
   if (windowArea.w <= 0 || windowArea.h <= 0) return;
   const bool lock = SDL_MUSTLOCK(surface);
   if (lock && SDL_LockSurface(surface) != 0) return;
   const SDL_PixelFormat& format = *surface->format;
-  char* const corner = static_cast<char*>(surface->pixels) + static_cast<std::ptrdiff_t>(windowArea.y) * surface->pitch +
+  char* const corner = static_cast<char*>(surface->pixels) +
+                       static_cast<std::ptrdiff_t>(windowArea.y) * surface->pitch +
                        static_cast<std::ptrdiff_t>(windowArea.x) * format.BytesPerPixel;
   if (surfaceTakesPicture_) {
-    ScalePicture(picture, scaling_, windowArea, reinterpret_cast<std::uint32_t*>(corner), surface->pitch, format.Amask);
+    ScalePicture(picture, scaling_, windowArea, reinterpret_cast<std::uint32_t*>(corner),
+                 surface->pitch, format.Amask);
   } else {
     // Any other pixel format: scaled as 0xRRGGBB, then converted by SDL.
     const int stagingPitch = windowArea.w * static_cast<int>(sizeof(std::uint32_t));
-    staging_.resize(static_cast<std::size_t>(windowArea.w) * static_cast<std::size_t>(windowArea.h));
+    staging_.resize(static_cast<std::size_t>(windowArea.w) *
+                    static_cast<std::size_t>(windowArea.h));
     ScalePicture(picture, scaling_, windowArea, staging_.data(), stagingPitch);
-    SDL_ConvertPixels(windowArea.w, windowArea.h, SDL_PIXELFORMAT_RGB888, staging_.data(), stagingPitch,
-                      format.format, corner, surface->pitch);
+    SDL_ConvertPixels(windowArea.w, windowArea.h, SDL_PIXELFORMAT_RGB888, staging_.data(),
+                      stagingPitch, format.format, corner, surface->pitch);
   }
   if (lock) SDL_UnlockSurface(surface);
 }
@@ -503,9 +524,7 @@ void Presenter::OnWindowEvent(const SDL_WindowEvent& event) {
       wholeWindowDirty_ = true;
       NoteWindowedPlace();
       break;
-    case SDL_WINDOWEVENT_MOVED:
-      NoteWindowedPlace();
-      break;
+    case SDL_WINDOWEVENT_MOVED: NoteWindowedPlace(); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN: exposed_ = true; break;

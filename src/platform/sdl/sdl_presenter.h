@@ -40,7 +40,9 @@ SDL_Rect FourThreeArea(int width, int height);
 
 // A set of the 80x25 character cells; in the graphics mode the same 8x14 blocks of pixels.
 using CellSet = std::bitset<kScreenRows * kScreenCols>;
-constexpr std::size_t CellIndex(int row, int col) { return static_cast<std::size_t>((row - 1) * kScreenCols + col - 1); }
+constexpr std::size_t CellIndex(int row, int col) {
+  return static_cast<std::size_t>((row - 1) * kScreenCols + col - 1);
+}
 
 // The cells whose pixels differ between two 640x350 pictures.
 CellSet ChangedCells(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after);
@@ -106,8 +108,9 @@ SDL_Rect WindowAreaOf(const SDL_Rect& pictureArea, const PictureScaling& scaling
 // Draws the window rectangle `windowArea` (inside scaling.area) from the 640x350 picture of
 // 0xRRGGBB. `target` points at the window pixel at the rectangle's top left, rows
 // `targetPitch` bytes apart; `extraBits` is or-ed into every pixel (an opaque alpha).
-void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& scaling, const SDL_Rect& windowArea,
-                  std::uint32_t* target, int targetPitch, std::uint32_t extraBits = 0);
+void ScalePicture(std::span<const std::uint32_t> picture, const PictureScaling& scaling,
+                  const SDL_Rect& windowArea, std::uint32_t* target, int targetPitch,
+                  std::uint32_t extraBits = 0);
 
 class Presenter {
  public:
@@ -157,8 +160,10 @@ class Presenter {
   // The window's surface, with the scaling made for its size; nullptr when there is none.
   SDL_Surface* Surface();
   void DrawWholeWindow(SDL_Surface* surface, std::span<const std::uint32_t> picture);
-  void DrawAreas(SDL_Surface* surface, std::span<const std::uint32_t> picture, const std::vector<SDL_Rect>& areas);
-  void Draw(SDL_Surface* surface, std::span<const std::uint32_t> picture, const SDL_Rect& windowArea);
+  void DrawAreas(SDL_Surface* surface, std::span<const std::uint32_t> picture,
+                 const std::vector<SDL_Rect>& areas);
+  void Draw(SDL_Surface* surface, std::span<const std::uint32_t> picture,
+            const SDL_Rect& windowArea);
 
   const Screen* screen_ = nullptr;
   SDL_Window* window_ = nullptr;

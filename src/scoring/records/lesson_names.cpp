@@ -42,7 +42,8 @@ LessonName NameOfLesson(int lesson) {
     return {LessonKind::kSpecialSignals, "Special signals", "", 0};
   }
   if (lesson >= kFirstWordLesson && lesson <= kLastWordLesson) {
-    return {LessonKind::kWordTest, "Word test #" + number, WordListText(lesson), PracticeSetSize(lesson)};
+    return {LessonKind::kWordTest, "Word test #" + number, WordListText(lesson),
+            PracticeSetSize(lesson)};
   }
   if (lesson > kSpecialSignalsLesson && lesson <= kHighestRecordedLesson) {
     return {LessonKind::kPractice, PracticeTitle(lesson), "", 0};

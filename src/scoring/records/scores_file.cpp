@@ -26,10 +26,12 @@ constexpr std::size_t kDateSize = 8;
 constexpr std::size_t kTimeSize = 5;
 
 void PutText(ScoreRecordBytes& bytes, std::size_t at, std::string_view text, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) bytes[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+  for (std::size_t i = 0; i < size; ++i)
+    bytes[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
 }
 
-std::string GetText(std::span<const std::uint8_t, kScoreRecordSize> bytes, std::size_t at, std::size_t size) {
+std::string GetText(std::span<const std::uint8_t, kScoreRecordSize> bytes, std::size_t at,
+                    std::size_t size) {
   return std::string(reinterpret_cast<const char*>(bytes.data() + at), size);
 }
 
@@ -87,11 +89,13 @@ double ScoreRecordCount(std::uint64_t fileLength) {
 }
 
 std::uint64_t AppendOffset(std::uint64_t fileLength) {
-  const auto recordNumber = static_cast<std::uint64_t>(RoundHalfEven(ScoreRecordCount(fileLength) + 1));
+  const auto recordNumber =
+      static_cast<std::uint64_t>(RoundHalfEven(ScoreRecordCount(fileLength) + 1));
   return (recordNumber - 1) * kScoreRecordSize;
 }
 
-void DecodeScoreRecords(std::span<const std::uint8_t> block, const std::function<void(const ScoreRecord&)>& visit) {
+void DecodeScoreRecords(std::span<const std::uint8_t> block,
+                        const std::function<void(const ScoreRecord&)>& visit) {
   for (std::size_t at = 0; at + kScoreRecordSize <= block.size(); at += kScoreRecordSize) {
     visit(DecodeScoreRecord(block.subspan(at).first<kScoreRecordSize>()));
   }
@@ -106,11 +110,13 @@ void ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit) {
   // The whole records; a shorter tail is never read as one.
   const auto count = static_cast<std::uint64_t>(ScoreRecordCount(file.Length()));
   constexpr std::uint64_t kBlockRecords = kRecordsPerRead;
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(count, kBlockRecords) * kScoreRecordSize));
+  std::vector<std::uint8_t> block(
+      static_cast<std::size_t>(std::min(count, kBlockRecords) * kScoreRecordSize));
   for (std::uint64_t first = 0; first < count; first += kBlockRecords) {
     const std::uint64_t wanted = std::min(kBlockRecords, count - first);
     const auto wantedBytes = static_cast<std::size_t>(wanted * kScoreRecordSize);
-    const std::size_t got = file.ReadAt(first * kScoreRecordSize, std::span(block.data(), wantedBytes));
+    const std::size_t got =
+        file.ReadAt(first * kScoreRecordSize, std::span(block.data(), wantedBytes));
     DecodeScoreRecords(std::span<const std::uint8_t>(block.data(), got), visit);
     // The file may have shrunk since its length was taken; a short read ends the visit.
     if (got < wantedBytes) break;
@@ -147,7 +153,8 @@ void EraseScoresFile() {
 std::string ScoreLine(const ScoreRecord& record) {
   std::string line;
   line += FormatNumber(record.lesson, "###");
-  line += "   " + FixedField(record.date, kDateSize) + "     " + FixedField(record.time, kTimeSize) + "     ";
+  line += "   " + FixedField(record.date, kDateSize) + "     " +
+          FixedField(record.time, kTimeSize) + "     ";
   line += FormatNumber(record.percentCorrect, "###.#");
   line += "     " + FormatNumber(record.wpm, "###") + "   ";
   line += FormatNumber(record.score, "######");

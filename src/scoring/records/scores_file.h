@@ -37,12 +37,12 @@ struct ScoreRecord {
   std::string date = "00-00-00";  // month-day-year, 8 characters
   std::string time = "00:00";     // hours:minutes, 5 characters
   std::int16_t percentCorrect = 0;
-  std::int16_t tone = 0;             // as last read from or written to TONE
+  std::int16_t tone = 0;  // as last read from or written to TONE
   std::int16_t wpm = 0;
   std::int16_t spaceMultiplier = 0;  // as last read from or written to DELAY
   std::int32_t score = 0;
   float secondsPerCharacter = 0;
-  std::string missed = "        ";   // the first 8 missed characters, blank-filled
+  std::string missed = "        ";  // the first 8 missed characters, blank-filled
 };
 
 using ScoreRecordBytes = std::array<std::uint8_t, kScoreRecordSize>;
@@ -58,7 +58,8 @@ inline constexpr std::size_t kRecordsPerRead = 1024;
 
 // Calls the visitor with each whole record of the block, in order; bytes after the last
 // whole record are left alone.
-void DecodeScoreRecords(std::span<const std::uint8_t> block, const std::function<void(const ScoreRecord&)>& visit);
+void DecodeScoreRecords(std::span<const std::uint8_t> block,
+                        const std::function<void(const ScoreRecord&)>& visit);
 
 // The file length divided by the record size, as a real: a tail shorter than a record is a
 // fraction and is never read as a record.

@@ -111,7 +111,8 @@ void ReadRecords(const fs::path& path, ScoresReportBuilder& builder) {
 bool WritePage(const fs::path& path, const std::string& page, std::ostream& err) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
-    err << "keyfox: cannot write the report " << path.string() << ": " << std::strerror(errno) << '\n';
+    err << "keyfox: cannot write the report " << path.string() << ": " << std::strerror(errno)
+        << '\n';
     return false;
   }
   const bool written = std::fwrite(page.data(), 1, page.size(), file) == page.size();
@@ -153,9 +154,13 @@ std::optional<std::string_view> KeptFileAt(const fs::path& target, const fs::pat
 
 }  // namespace
 
-std::string_view RejectReasonText(RejectReason reason) { return kRejectReasonTexts[static_cast<std::size_t>(reason)]; }
+std::string_view RejectReasonText(RejectReason reason) {
+  return kRejectReasonTexts[static_cast<std::size_t>(reason)];
+}
 
-int FullYear(int twoDigitYear) { return twoDigitYear >= 80 ? 1900 + twoDigitYear : 2000 + twoDigitYear; }
+int FullYear(int twoDigitYear) {
+  return twoDigitYear >= 80 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
+}
 
 std::optional<CivilDate> ParseRecordDate(std::string_view field) {
   if (field.size() != 8 || field[2] != '-' || field[5] != '-') return std::nullopt;
@@ -177,10 +182,13 @@ std::optional<int> ParseRecordTime(std::string_view field) {
 }
 
 double ReportPoint::Timeline() const {
-  return static_cast<double>(DaysFromCivil(date)) + static_cast<double>(minuteOfDay) / kMinutesPerDay;
+  return static_cast<double>(DaysFromCivil(date)) +
+         static_cast<double>(minuteOfDay) / kMinutesPerDay;
 }
 
-long long ReportPoint::Minute() const { return static_cast<long long>(DaysFromCivil(date)) * kMinutesPerDay + minuteOfDay; }
+long long ReportPoint::Minute() const {
+  return static_cast<long long>(DaysFromCivil(date)) * kMinutesPerDay + minuteOfDay;
+}
 
 std::variant<ReportPoint, RejectReason> CheckRecord(const ScoreRecord& record) {
   if (record.lesson < 1 || record.lesson > kHighestRecordedLesson) return RejectReason::kLesson;
@@ -191,7 +199,8 @@ std::variant<ReportPoint, RejectReason> CheckRecord(const ScoreRecord& record) {
   if (record.percentCorrect < 0 || record.percentCorrect > 100) return RejectReason::kPercent;
   if (record.wpm < 1) return RejectReason::kSpeed;
   if (record.score < 0) return RejectReason::kScore;
-  if (!std::isfinite(record.secondsPerCharacter) || record.secondsPerCharacter < 0) return RejectReason::kSeconds;
+  if (!std::isfinite(record.secondsPerCharacter) || record.secondsPerCharacter < 0)
+    return RejectReason::kSeconds;
   return ReportPoint{record.lesson,
                      *date,
                      *minute,
@@ -203,7 +212,9 @@ std::variant<ReportPoint, RejectReason> CheckRecord(const ScoreRecord& record) {
                      record.spaceMultiplier};
 }
 
-long long ScoresReport::RejectedRecords() const { return std::accumulate(rejected.begin(), rejected.end(), 0LL); }
+long long ScoresReport::RejectedRecords() const {
+  return std::accumulate(rejected.begin(), rejected.end(), 0LL);
+}
 
 void ScoresReportBuilder::Add(const ScoreRecord& record) {
   auto checked = CheckRecord(record);
@@ -217,8 +228,9 @@ void ScoresReportBuilder::Add(const ScoreRecord& record) {
 }
 
 ScoresReport ScoresReportBuilder::Finish() && {
-  std::stable_sort(report_.points.begin(), report_.points.end(),
-                   [](const ReportPoint& a, const ReportPoint& b) { return a.Minute() < b.Minute(); });
+  std::stable_sort(
+      report_.points.begin(), report_.points.end(),
+      [](const ReportPoint& a, const ReportPoint& b) { return a.Minute() < b.Minute(); });
   report_.lessons = SummariseLessons(report_.points);
   report_.missed = MostMissed(missedTests_);
   return std::move(report_);
@@ -229,7 +241,8 @@ std::optional<fs::path> FindScoresFile(const fs::path& folder) {
   if (!name) return std::nullopt;
   const fs::path path = folder / *name;
   std::error_code error;
-  if (fs::is_directory(path, error)) throw RunTimeError(error_code::kPathAccessError, path.string() + " is a folder");
+  if (fs::is_directory(path, error))
+    throw RunTimeError(error_code::kPathAccessError, path.string() + " is a folder");
   return path;
 }
 
@@ -239,13 +252,15 @@ ScoresReport ReadScoresReport(const std::optional<fs::path>& scoresFile) {
   return std::move(builder).Finish();
 }
 
-int RunScoresReport(const fs::path& workFolder, std::optional<std::string> outputArgument, std::ostream& out,
-                    std::ostream& err, std::span<const std::string_view> keptFiles) {
+int RunScoresReport(const fs::path& workFolder, std::optional<std::string> outputArgument,
+                    std::ostream& out, std::ostream& err,
+                    std::span<const std::string_view> keptFiles) {
   ScoresReport report;
   try {
     report = ReadScoresReport(FindScoresFile(workFolder));
   } catch (const RunTimeError& error) {
-    err << "keyfox: cannot read the scores file in " << workFolder.string() << ": " << error.what() << '\n';
+    err << "keyfox: cannot read the scores file in " << workFolder.string() << ": " << error.what()
+        << '\n';
     return 1;
   }
   const std::string page = RenderScoresReportHtml(report);
@@ -258,7 +273,8 @@ int RunScoresReport(const fs::path& workFolder, std::optional<std::string> outpu
     }
     return 0;
   }
-  const fs::path target = outputArgument ? fs::path(*outputArgument) : workFolder / kDefaultReportName;
+  const fs::path target =
+      outputArgument ? fs::path(*outputArgument) : workFolder / kDefaultReportName;
   if (const auto kept = KeptFileAt(target, workFolder, keptFiles)) {
     const bool scores = IsNameOf(*kept, kScoresFileName);
     err << "keyfox: will not write the report over "

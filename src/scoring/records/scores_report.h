@@ -60,7 +60,7 @@ struct ReportPoint {
   std::int16_t wpm = 0;
   std::int32_t score = 0;
   float secondsPerCharacter = 0;
-  std::string missed;  // the record's missed-characters field as stored
+  std::string missed;                // the record's missed-characters field as stored
   std::int16_t spaceMultiplier = 0;  // as stored; the sender counts one below 1 as 1
 
   // Days since 1 January 1970, with the time of day as the fraction: the place on the
@@ -142,8 +142,8 @@ ScoresReport ReadScoresReport(const std::optional<std::filesystem::path>& scores
 // prints the path it wrote. Returns the exit status: 0 when the page was written, 1 with a
 // one-line message on err when the scores file cannot be read or the page not written. The
 // page never takes the place of one of the kept files (names as the program resolves them).
-int RunScoresReport(const std::filesystem::path& workFolder, std::optional<std::string> outputArgument,
-                    std::ostream& out, std::ostream& err,
+int RunScoresReport(const std::filesystem::path& workFolder,
+                    std::optional<std::string> outputArgument, std::ostream& out, std::ostream& err,
                     std::span<const std::string_view> keptFiles);
 
 }  // namespace keyfox

@@ -63,7 +63,9 @@ std::string TimeOfDay(int minuteOfDay) {
   return text;
 }
 
-std::string_view SeriesColour(std::size_t index) { return kSeriesColours[index % kSeriesColours.size()]; }
+std::string_view SeriesColour(std::size_t index) {
+  return kSeriesColours[index % kSeriesColours.size()];
+}
 
 // The character of a byte as the screen shows it, escaped for the page.
 std::string CharacterText(std::uint8_t byte) {
@@ -76,7 +78,7 @@ std::string LessonLabel(int lesson) { return NameOfLesson(lesson).title; }
 struct Series {
   std::string label;
   std::string_view colour;
-  int lesson = 0;  // 0: all lessons
+  int lesson = 0;                  // 0: all lessons
   std::vector<ChartPoint> points;  // x: the timeline in days, y: the value
 };
 
@@ -92,7 +94,8 @@ struct LineChart {
 
 class ChartFrame {
  public:
-  ChartFrame(double timeStart, double timeEnd, double valueTop) : timeStart_(timeStart), timeEnd_(timeEnd), valueTop_(valueTop) {
+  ChartFrame(double timeStart, double timeEnd, double valueTop)
+      : timeStart_(timeStart), timeEnd_(timeEnd), valueTop_(valueTop) {
     if (timeEnd_ - timeStart_ < 1) {
       // One day or less: the span is widened to a day around it.
       const double middle = (timeStart_ + timeEnd_) / 2;
@@ -103,7 +106,9 @@ class ChartFrame {
   double X(double time) const {
     return kPlotLeft + (time - timeStart_) / (timeEnd_ - timeStart_) * (kPlotRight - kPlotLeft);
   }
-  double Y(double value) const { return kPlotBottom - value / valueTop_ * (kPlotBottom - kPlotTop); }
+  double Y(double value) const {
+    return kPlotBottom - value / valueTop_ * (kPlotBottom - kPlotTop);
+  }
   double TimeStart() const { return timeStart_; }
   double TimeEnd() const { return timeEnd_; }
   double ValueTop() const { return valueTop_; }
@@ -116,8 +121,8 @@ class ChartFrame {
 
 std::string SvgOpen(std::string_view id, std::string_view title) {
   std::string svg = "<svg class=\"chart\" id=\"" + std::string(id) + "-svg\" viewBox=\"0 0 ";
-  svg += Coordinate(kChartWidth) + " " + Coordinate(kChartHeight) + "\" role=\"img\" aria-label=\"" +
-         HtmlEscape(title) + "\">\n";
+  svg += Coordinate(kChartWidth) + " " + Coordinate(kChartHeight) +
+         "\" role=\"img\" aria-label=\"" + HtmlEscape(title) + "\">\n";
   return svg;
 }
 
@@ -137,15 +142,16 @@ std::string ValueAxis(const ChartFrame& frame) {
 
 // The plot's bottom edge, the line the bars stand on and the time ticks hang from.
 std::string PlotBaseline() {
-  return "<line class=\"axis\" x1=\"" + Coordinate(kPlotLeft) + "\" y1=\"" + Coordinate(kPlotBottom) + "\" x2=\"" +
-         Coordinate(kPlotRight) + "\" y2=\"" + Coordinate(kPlotBottom) + "\"/>\n";
+  return "<line class=\"axis\" x1=\"" + Coordinate(kPlotLeft) + "\" y1=\"" +
+         Coordinate(kPlotBottom) + "\" x2=\"" + Coordinate(kPlotRight) + "\" y2=\"" +
+         Coordinate(kPlotBottom) + "\"/>\n";
 }
 
 // The value axis's name, turned to read upwards along the left edge.
 std::string ValueAxisLabel(std::string_view name) {
   const std::string middle = Coordinate((kPlotTop + kPlotBottom) / 2);
-  return "<text x=\"14\" y=\"" + middle + "\" transform=\"rotate(-90 14 " + middle + ")\" text-anchor=\"middle\">" +
-         HtmlEscape(name) + "</text>\n";
+  return "<text x=\"14\" y=\"" + middle + "\" transform=\"rotate(-90 14 " + middle +
+         ")\" text-anchor=\"middle\">" + HtmlEscape(name) + "</text>\n";
 }
 
 std::string TimeAxis(const ChartFrame& frame) {
@@ -156,10 +162,10 @@ std::string TimeAxis(const ChartFrame& frame) {
   auto day = static_cast<long>(std::ceil(frame.TimeStart() / step)) * step;
   for (; day <= frame.TimeEnd(); day += step) {
     const std::string x = Coordinate(frame.X(static_cast<double>(day)));
-    svg += "<line class=\"axis\" x1=\"" + x + "\" y1=\"" + Coordinate(kPlotBottom) + "\" x2=\"" + x + "\" y2=\"" +
-           Coordinate(kPlotBottom + 5) + "\"/>";
-    svg += "<text x=\"" + x + "\" y=\"" + Coordinate(kPlotBottom + 20) + "\" text-anchor=\"middle\">" +
-           FormatDate(CivilFromDays(day)) + "</text>\n";
+    svg += "<line class=\"axis\" x1=\"" + x + "\" y1=\"" + Coordinate(kPlotBottom) + "\" x2=\"" +
+           x + "\" y2=\"" + Coordinate(kPlotBottom + 5) + "\"/>";
+    svg += "<text x=\"" + x + "\" y=\"" + Coordinate(kPlotBottom + 20) +
+           "\" text-anchor=\"middle\">" + FormatDate(CivilFromDays(day)) + "</text>\n";
   }
   return svg;
 }
@@ -167,19 +173,21 @@ std::string TimeAxis(const ChartFrame& frame) {
 std::string SeriesSvg(const Series& series, const ChartFrame& frame) {
   std::vector<ChartPoint> placed;
   placed.reserve(series.points.size());
-  for (const ChartPoint& point : series.points) placed.push_back({frame.X(point.x), frame.Y(point.y)});
+  for (const ChartPoint& point : series.points)
+    placed.push_back({frame.X(point.x), frame.Y(point.y)});
   const std::vector<ChartPoint> merged = MergeByColumn(placed);
-  std::string svg = "<g class=\"series\" data-lesson=\"" + std::to_string(series.lesson) + "\" data-tests=\"" +
-                    std::to_string(series.points.size()) + "\">";
+  std::string svg = "<g class=\"series\" data-lesson=\"" + std::to_string(series.lesson) +
+                    "\" data-tests=\"" + std::to_string(series.points.size()) + "\">";
   svg += "<title>" + HtmlEscape(series.label) + "</title>";
   svg += "<polyline fill=\"none\" stroke=\"" + std::string(series.colour) +
          "\" stroke-width=\"2.5\" stroke-linejoin=\"round\" points=\"";
-  for (const ChartPoint& point : merged) svg += Coordinate(point.x) + "," + Coordinate(point.y) + " ";
+  for (const ChartPoint& point : merged)
+    svg += Coordinate(point.x) + "," + Coordinate(point.y) + " ";
   svg += "\"/>";
   if (merged.size() <= kMostDots) {
     for (const ChartPoint& point : merged) {
-      svg += "<circle cx=\"" + Coordinate(point.x) + "\" cy=\"" + Coordinate(point.y) + "\" r=\"3.5\" fill=\"" +
-             std::string(series.colour) + "\"/>";
+      svg += "<circle cx=\"" + Coordinate(point.x) + "\" cy=\"" + Coordinate(point.y) +
+             "\" r=\"3.5\" fill=\"" + std::string(series.colour) + "\"/>";
     }
   }
   svg += "</g>\n";
@@ -194,7 +202,8 @@ std::string Swatch(std::string_view colour) {
 
 std::string Legend(const std::vector<Series>& series) {
   std::string html = "<ul class=\"legend\">";
-  for (const Series& line : series) html += "<li>" + Swatch(line.colour) + HtmlEscape(line.label) + "</li>";
+  for (const Series& line : series)
+    html += "<li>" + Swatch(line.colour) + HtmlEscape(line.label) + "</li>";
   html += "</ul>\n";
   return html;
 }
@@ -228,7 +237,8 @@ std::string RenderLineChart(const LineChart& chart, std::string_view note) {
 }
 
 // The lessons with at least two tests, one series each, with the value the chart shows.
-std::vector<Series> LessonSeries(const ScoresReport& report, const std::function<double(const ReportPoint&)>& value) {
+std::vector<Series> LessonSeries(const ScoresReport& report,
+                                 const std::function<double(const ReportPoint&)>& value) {
   std::vector<Series> series;
   std::vector<std::size_t> seriesOfLesson(kHighestRecordedLesson + 1, SIZE_MAX);
   for (const LessonSummary& lesson : report.lessons) {
@@ -263,7 +273,8 @@ std::vector<Series> SpeedSeries(const ScoresReport& report) {
 }
 
 std::string MissedChart(const ScoresReport& report) {
-  std::string html = "<section class=\"chart\" id=\"chart-missed\">\n<h2>Characters missed most often</h2>\n";
+  std::string html =
+      "<section class=\"chart\" id=\"chart-missed\">\n<h2>Characters missed most often</h2>\n";
   if (report.missed.empty()) {
     return html + "<p class=\"note\">No missed characters have been recorded.</p>\n</section>\n";
   }
@@ -280,22 +291,26 @@ std::string MissedChart(const ScoresReport& report) {
     const double left = kPlotLeft + slot * static_cast<double>(i) + slot * 0.15;
     const double middle = kPlotLeft + slot * (static_cast<double>(i) + 0.5);
     const double y = frame.Y(static_cast<double>(missed.tests));
-    html += "<g class=\"bar\" data-rank=\"" + std::to_string(i + 1) + "\" data-char=\"" + character +
-            "\" data-code=\"" + std::to_string(missed.character) + "\" data-count=\"" + std::to_string(missed.tests) +
-            "\">";
-    html += "<rect x=\"" + Coordinate(left) + "\" y=\"" + Coordinate(y) + "\" width=\"" + Coordinate(slot * 0.7) +
-            "\" height=\"" + Coordinate(kPlotBottom - y) + "\" fill=\"" + std::string(kMissedBarColour) + "\"/>";
-    html += "<text x=\"" + Coordinate(middle) + "\" y=\"" + Coordinate(y - 4) + "\" text-anchor=\"middle\">" +
-            std::to_string(missed.tests) + "</text>";
-    html += "<text class=\"character\" x=\"" + Coordinate(middle) + "\" y=\"" + Coordinate(kPlotBottom + 18) +
-            "\" text-anchor=\"middle\" style=\"font-size:14px;font-weight:bold\">" + character + "</text></g>\n";
+    html += "<g class=\"bar\" data-rank=\"" + std::to_string(i + 1) + "\" data-char=\"" +
+            character + "\" data-code=\"" + std::to_string(missed.character) + "\" data-count=\"" +
+            std::to_string(missed.tests) + "\">";
+    html += "<rect x=\"" + Coordinate(left) + "\" y=\"" + Coordinate(y) + "\" width=\"" +
+            Coordinate(slot * 0.7) + "\" height=\"" + Coordinate(kPlotBottom - y) + "\" fill=\"" +
+            std::string(kMissedBarColour) + "\"/>";
+    html += "<text x=\"" + Coordinate(middle) + "\" y=\"" + Coordinate(y - 4) +
+            "\" text-anchor=\"middle\">" + std::to_string(missed.tests) + "</text>";
+    html += "<text class=\"character\" x=\"" + Coordinate(middle) + "\" y=\"" +
+            Coordinate(kPlotBottom + 18) +
+            "\" text-anchor=\"middle\" style=\"font-size:14px;font-weight:bold\">" + character +
+            "</text></g>\n";
   }
   html += PlotBaseline() + "</svg>\n";
-  std::string note = "How many tests missed each character, over all tests (a test's record keeps the first eight "
-                     "characters it missed).";
+  std::string note =
+      "How many tests missed each character, over all tests (a test's record keeps the first eight "
+      "characters it missed).";
   if (shown < report.missed.size()) {
-    note += " The " + std::to_string(shown) + " most missed of " + std::to_string(report.missed.size()) +
-            " characters are shown.";
+    note += " The " + std::to_string(shown) + " most missed of " +
+            std::to_string(report.missed.size()) + " characters are shown.";
   }
   html += "<p class=\"note\">" + HtmlEscape(note) + "</p>\n</section>\n";
   return html;
@@ -303,21 +318,23 @@ std::string MissedChart(const ScoresReport& report) {
 
 std::string LeftOutLine(const ScoresReport& report) {
   const long long leftOut = report.LeftOut();
-  std::string html = "<p class=\"left-out\" id=\"left-out\" data-count=\"" + std::to_string(leftOut) + "\">";
+  std::string html =
+      "<p class=\"left-out\" id=\"left-out\" data-count=\"" + std::to_string(leftOut) + "\">";
   if (leftOut == 0) return html + "No records were left out.</p>\n";
   std::vector<std::string> parts;
   for (std::size_t reason = 0; reason < kRejectReasonCount; ++reason) {
     const long long count = report.rejected[reason];
     if (count == 0) continue;
-    parts.push_back("<span data-reason=\"" + std::to_string(reason) + "\" data-count=\"" + std::to_string(count) +
-                    "\">" + std::to_string(count) + " " + HtmlEscape(RejectReasonText(static_cast<RejectReason>(reason))) +
-                    "</span>");
+    parts.push_back("<span data-reason=\"" + std::to_string(reason) + "\" data-count=\"" +
+                    std::to_string(count) + "\">" + std::to_string(count) + " " +
+                    HtmlEscape(RejectReasonText(static_cast<RejectReason>(reason))) + "</span>");
   }
   if (report.trailingBytes > 0) {
     parts.push_back("<span data-reason=\"partial\" data-count=\"1\">a partial record of " +
                     std::to_string(report.trailingBytes) + " bytes at the end of the file</span>");
   }
-  html += std::to_string(leftOut) + (leftOut == 1 ? " record" : " records") + " left out as damaged: ";
+  html +=
+      std::to_string(leftOut) + (leftOut == 1 ? " record" : " records") + " left out as damaged: ";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) html += i + 1 == parts.size() ? " and " : ", ";
     html += parts[i];
@@ -347,8 +364,8 @@ std::string LessonTable(const ScoresReport& report) {
       "<th>Best score</th><th>Best on</th><th>Last score</th><th>Last on</th><th>Average % correct</th></tr></thead>\n"
       "<tbody>\n";
   for (const LessonSummary& lesson : report.lessons) {
-    html += "<tr data-lesson=\"" + std::to_string(lesson.lesson) + "\"><th scope=\"row\">" + LessonHeading(lesson.lesson) +
-            "</th>";
+    html += "<tr data-lesson=\"" + std::to_string(lesson.lesson) + "\"><th scope=\"row\">" +
+            LessonHeading(lesson.lesson) + "</th>";
     html += Cell("runs", std::to_string(lesson.runs));
     html += Cell("average-score", Fixed(lesson.AverageScore(), 1));
     html += Cell("best-score", std::to_string(lesson.bestScore));
@@ -394,22 +411,26 @@ std::string Summary(const ScoresReport& report) {
   const ReportPoint& last = report.points.back();
   const std::size_t tests = report.points.size();
   const std::size_t lessons = report.lessons.size();
-  return "<p class=\"summary\" id=\"summary\" data-tests=\"" + std::to_string(tests) + "\">" + std::to_string(tests) +
-         (tests == 1 ? " test" : " tests") + " in " + std::to_string(lessons) + (lessons == 1 ? " lesson" : " lessons") +
-         ", from " + FormatDate(first.date) + " to " + FormatDate(last.date) + ".</p>\n";
+  return "<p class=\"summary\" id=\"summary\" data-tests=\"" + std::to_string(tests) + "\">" +
+         std::to_string(tests) + (tests == 1 ? " test" : " tests") + " in " +
+         std::to_string(lessons) + (lessons == 1 ? " lesson" : " lessons") + ", from " +
+         FormatDate(first.date) + " to " + FormatDate(last.date) + ".</p>\n";
 }
 
 std::string Charts(const ScoresReport& report) {
   const double start = report.points.front().Timeline();
   const double end = report.points.back().Timeline();
-  constexpr std::string_view kFewRuns = "Lessons with at least two tests are drawn; the table below lists every lesson.";
+  constexpr std::string_view kFewRuns =
+      "Lessons with at least two tests are drawn; the table below lists every lesson.";
   std::string html;
-  html += RenderLineChart({"chart-score", "Score", "score", 0, start, end,
-                           LessonSeries(report, [](const ReportPoint& p) { return static_cast<double>(p.score); })},
-                          kFewRuns);
+  html += RenderLineChart(
+      {"chart-score", "Score", "score", 0, start, end,
+       LessonSeries(report, [](const ReportPoint& p) { return static_cast<double>(p.score); })},
+      kFewRuns);
   html += RenderLineChart(
       {"chart-percent", "Percentage correct", "% correct", 100, start, end,
-       LessonSeries(report, [](const ReportPoint& p) { return static_cast<double>(p.percentCorrect); })},
+       LessonSeries(report,
+                    [](const ReportPoint& p) { return static_cast<double>(p.percentCorrect); })},
       kFewRuns);
   html += RenderLineChart({"chart-wpm", "Speed", "WPM", 0, start, end, SpeedSeries(report)}, "");
   html += MissedChart(report);
@@ -440,7 +461,9 @@ std::string FormatDate(CivilDate date) {
   return text;
 }
 
-std::string FormatWhen(const ReportTime& when) { return FormatDate(when.date) + " " + TimeOfDay(when.minuteOfDay); }
+std::string FormatWhen(const ReportTime& when) {
+  return FormatDate(when.date) + " " + TimeOfDay(when.minuteOfDay);
+}
 
 double AxisCeiling(double value) {
   if (!(value > 1)) return 1;
@@ -468,7 +491,8 @@ std::vector<ChartPoint> MergeByColumn(const std::vector<ChartPoint>& points) {
     const double column = std::round(points[first].x);
     double sum = 0;
     std::size_t last = first;
-    for (; last < points.size() && std::round(points[last].x) == column; ++last) sum += points[last].y;
+    for (; last < points.size() && std::round(points[last].x) == column; ++last)
+      sum += points[last].y;
     const auto count = static_cast<double>(last - first);
     merged.push_back({last - first == 1 ? points[first].x : column, sum / count});
     first = last;
@@ -479,24 +503,28 @@ std::vector<ChartPoint> MergeByColumn(const std::vector<ChartPoint>& points) {
 std::string RenderScoresReportHtml(const ScoresReport& report) {
   std::string html;
   html.reserve(64 * 1024);
-  html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-          "<title>Keyfox scores report</title>\n<style>";
+  html +=
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<title>Keyfox scores report</title>\n<style>";
   html += kStyle;
   html += "</style>\n</head>\n<body>\n<h1>Keyfox scores report</h1>\n";
   html += Summary(report);
-  html += "<p class=\"note\" id=\"year-rule\">The scores file keeps two-digit years: 80 to 99 are read as 1980 to "
-          "1999, 00 to 79 as 2000 to 2079.</p>\n";
+  html +=
+      "<p class=\"note\" id=\"year-rule\">The scores file keeps two-digit years: 80 to 99 are read as 1980 to "
+      "1999, 00 to 79 as 2000 to 2079.</p>\n";
   if (!report.points.empty()) html += Charts(report);
   html += LeftOutLine(report);
   if (!report.points.empty()) html += SpeedTable(report);
   if (!report.lessons.empty()) {
     html += LessonTable(report);
-    const bool anyWordTest = std::ranges::any_of(
-        report.lessons, [](const LessonSummary& lesson) { return NameOfLesson(lesson.lesson).sharedWithPracticeOf > 0; });
+    const bool anyWordTest = std::ranges::any_of(report.lessons, [](const LessonSummary& lesson) {
+      return NameOfLesson(lesson.lesson).sharedWithPracticeOf > 0;
+    });
     if (anyWordTest) {
-      html += "<p class=\"note\">Practice sets of 11 to 37 characters are recorded under the numbers of the word "
-              "tests (38 to 64): the scores file cannot tell them apart.</p>\n";
+      html +=
+          "<p class=\"note\">Practice sets of 11 to 37 characters are recorded under the numbers of the word "
+          "tests (38 to 64): the scores file cannot tell them apart.</p>\n";
     }
   }
   html += "</body>\n</html>\n";

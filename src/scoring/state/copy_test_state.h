@@ -14,22 +14,22 @@ inline constexpr int kWordTableSize = 271;
 inline constexpr int kSpecialSignalsLesson = 27;
 
 struct CopyTestState {
-  std::string characterSet;     // what groups are drawn from (word mode: shown only)
-  int wordBaseIndex = 0;        // 0 = character mode; 261 = any of the 260 words
-  int listLength = 0;           // entries of the chosen list
+  std::string characterSet;  // what groups are drawn from (word mode: shown only)
+  int wordBaseIndex = 0;     // 0 = character mode; 261 = any of the 260 words
+  int listLength = 0;        // entries of the chosen list
   std::array<std::string, kWordTableSize> wordTable;
-  std::string group;            // being sent and expected back
+  std::string group;  // being sent and expected back
   int groupSize = 0;
-  std::string lastDrawn;        // the character drawn last; empty until the first draw
-  bool setReplaced = false;     // new practice characters came in since the group was drawn
-  std::string answer;           // typed so far, in capitals
+  std::string lastDrawn;     // the character drawn last; empty until the first draw
+  bool setReplaced = false;  // new practice characters came in since the group was drawn
+  std::string answer;        // typed so far, in capitals
   int right = 0;
   int wrong = 0;
   int charactersSent = 0;
   double answerStartTime_s = 0;  // since midnight, when the last sending ended
-  double elapsedTime_s = 0;     // set when the test ends
-  std::string missed;           // each missed character once, in order of first miss
-  std::vector<int> missTally;   // misses beyond the first, per position of `missed`
+  double elapsedTime_s = 0;      // set when the test ends
+  std::string missed;            // each missed character once, in order of first miss
+  std::vector<int> missTally;    // misses beyond the first, per position of `missed`
   bool startPromptShown = false;
   bool practiceTest = false;
   int lessonNumber = 0;

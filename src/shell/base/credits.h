@@ -25,10 +25,8 @@ inline constexpr std::string_view kSignOffLine = "                              
 // The quit screen's credit lines (its rows 10, 11 and 13 to 15): six blanks, then at most
 // 37 characters, so that each fits its dialog without wrapping.
 inline constexpr std::array<std::string_view, 5> kQuitCreditLines{
-    "      Morse code trainer for the desktop",
-    "      Free software under the MIT licence",
-    "      Made by the Keyfox project",
-    "      Send problems and ideas to the",
+    "      Morse code trainer for the desktop", "      Free software under the MIT licence",
+    "      Made by the Keyfox project",         "      Send problems and ideas to the",
     "      Keyfox project's issue tracker",
 };
 

@@ -58,8 +58,9 @@ Target MissingFilesScreen(Keyfox& k) {
   PrintRows(k, 10,
             {"All files for Keyfox must be in the same directory and that directory",
              "must be in path or you must move to that directory before running Keyfox.", "",
-             "Please make the necessary corrections and re-run Keyfox.", "", "Thank You for trying Keyfox,",
-             kSignOffLine, "", "                       Press any key to exit"});
+             "Please make the necessary corrections and re-run Keyfox.", "",
+             "Thank You for trying Keyfox,", kSignOffLine, "",
+             "                       Press any key to exit"});
   WaitForKey(k);
   k.screen.Cls();
   return Target::kEnd;
@@ -71,11 +72,12 @@ Target GeneralErrorScreen(Keyfox& k) {
   k.screen.Print("This is Keyfox version ");
   k.screen.PrintLine(k.versionText);
   // Required text, spelling included: "occurred" on the third line, "occured." on the sixth.
-  for (const auto line : {"Make sure that you have the latest version of Keyfox.", "",
-                          "An error has occurred that shows that something in your system setup is not",
-                          "compatible with this program. Please write down any information about the",
-                          "error such as type of error, line number and address at which the error",
-                          "occured.", "", "Please mail that information to:"}) {
+  for (const auto line :
+       {"Make sure that you have the latest version of Keyfox.", "",
+        "An error has occurred that shows that something in your system setup is not",
+        "compatible with this program. Please write down any information about the",
+        "error such as type of error, line number and address at which the error", "occured.", "",
+        "Please mail that information to:"}) {
     k.screen.PrintLine(line);
   }
   for (const auto line : kContactLines) k.screen.PrintLine(line);
@@ -112,13 +114,15 @@ Target HandleFatalError(Keyfox& k, int code) {
   // Required texts, spelling included ("occured").
   switch (code) {
     case error_code::kOutOfMemory:
-      return MemoryScreen(k, {"An error has occured that indicates that there is not enough memory.",
-                              "Try using upper memory to load most files.", "Press any key to continue."});
+      return MemoryScreen(
+          k, {"An error has occured that indicates that there is not enough memory.",
+              "Try using upper memory to load most files.", "Press any key to continue."});
     case error_code::kOutOfStringSpace:
-      return MemoryScreen(k, {"An error has occured that indicates that you are out of string space.",
-                              "If you re-run Keyfox, it should clear the problem if not, try rebooting.",
-                              "See Keyfox.doc for information on who to contact for updated version.",
-                              "Press any key to continue."});
+      return MemoryScreen(
+          k, {"An error has occured that indicates that you are out of string space.",
+              "If you re-run Keyfox, it should clear the problem if not, try rebooting.",
+              "See Keyfox.doc for information on who to contact for updated version.",
+              "Press any key to continue."});
     case error_code::kBadFileName:
     case error_code::kFileNotFound: return MissingFilesScreen(k);
     default: return GeneralErrorScreen(k);

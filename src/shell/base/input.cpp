@@ -9,7 +9,9 @@ namespace {
 // leaves by a jump.
 class RunningAction {
  public:
-  RunningAction(KeyTraps& traps, FunctionKey key) : traps_(traps), key_(key) { traps_.BeginAction(key_); }
+  RunningAction(KeyTraps& traps, FunctionKey key) : traps_(traps), key_(key) {
+    traps_.BeginAction(key_);
+  }
   ~RunningAction() { traps_.EndAction(key_); }
   RunningAction(const RunningAction&) = delete;
   RunningAction& operator=(const RunningAction&) = delete;

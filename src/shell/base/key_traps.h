@@ -19,7 +19,7 @@ class KeyTraps {
   void AllOff();
   void Enable(FunctionKey key);
   void Hold(FunctionKey key);
-  void Release(FunctionKey key);  // on again, whatever it was before
+  void Release(FunctionKey key);          // on again, whatever it was before
   bool IsEnabled(FunctionKey key) const;  // on or held
   bool IsOn(FunctionKey key) const;
 

@@ -42,9 +42,9 @@ struct Keyfox {
   NavState navState = nav::kNone;
   KeyTraps traps;
   std::array<std::string, kFunctionKeyCount> helpLines;
-  std::deque<Key> keyboard;     // ordinary keys waiting to be read
-  std::optional<Key> lastKey;   // the key GetKey read
-  int savedRow = 1;             // the one SaveCursor slot
+  std::deque<Key> keyboard;    // ordinary keys waiting to be read
+  std::optional<Key> lastKey;  // the key GetKey read
+  int savedRow = 1;            // the one SaveCursor slot
   int savedCol = 1;
 
   // Error handling and the file viewer.

@@ -47,11 +47,11 @@ using KeyActionFn = void (*)(Keyfox&);
 // one with a main-menu choice stands on the main menu and runs when that choice is made.
 struct ScreenEntry {
   NavState state = nav::kNone;
-  int mainMenuChoice = 0;          // 0: not a choice of the main menu
-  std::string_view mainMenuText;   // the main menu's row for the choice, after "n. "
-  KeySetFn keys = nullptr;         // nullptr: every function key off, no help lines
+  int mainMenuChoice = 0;         // 0: not a choice of the main menu
+  std::string_view mainMenuText;  // the main menu's row for the choice, after "n. "
+  KeySetFn keys = nullptr;        // nullptr: every function key off, no help lines
   ScreenFn paint = nullptr;
-  ScreenFn run = nullptr;          // entering it from the main menu or by a jump to the screen
+  ScreenFn run = nullptr;  // entering it from the main menu or by a jump to the screen
 };
 
 // What the program is made of: its screens and the action of each function key

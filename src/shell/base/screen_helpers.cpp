@@ -15,7 +15,9 @@ constexpr int kReturnPromptColumn = 19;
 
 }  // namespace
 
-int CenterColumn(int length) { return static_cast<int>(RoundHalfEven((kScreenCols - length) / 2.0)); }
+int CenterColumn(int length) {
+  return static_cast<int>(RoundHalfEven((kScreenCols - length) / 2.0));
+}
 
 void CenterText(Keyfox& k, int row, std::string_view text) {
   k.screen.Locate(row, CenterColumn(static_cast<int>(text.size())));

@@ -36,7 +36,8 @@ void SetDefaultScreen(Keyfox& k) {
 }
 
 void LoadHelpLines(Keyfox& k) {
-  for (std::size_t i = 0; i < k.helpLines.size(); ++i) k.helpLines[i] = std::string(kHelpLineTexts[i]);
+  for (std::size_t i = 0; i < k.helpLines.size(); ++i)
+    k.helpLines[i] = std::string(kHelpLineTexts[i]);
 }
 
 // "1. LESSONS", and on the last choice's row the prompt: "8. QUIT             ENTER
@@ -101,7 +102,8 @@ Target MainMenuEntry(Keyfox& k) {
   LoadHelpLines(k);
   EnterState(k, nav::kMain);
   k.startingUp = false;
-  if (const ScreenEntry* screen = MainMenuScreen(k, ReadMainMenuChoice(k)); screen && screen->run) screen->run(k);
+  if (const ScreenEntry* screen = MainMenuScreen(k, ReadMainMenuChoice(k)); screen && screen->run)
+    screen->run(k);
   return Target::kMainMenu;
 }
 

@@ -31,7 +31,9 @@ Jump RunTarget(Keyfox& k, const Jump& target) {
 }
 
 // The error screens show no details; they go to standard error for whoever reports it.
-void Report(int code, const char* what) { std::cerr << "keyfox: error " << code << ": " << what << '\n'; }
+void Report(int code, const char* what) {
+  std::cerr << "keyfox: error " << code << ": " << what << '\n';
+}
 
 // A failure of the start-up, told apart from another by its code and its description.
 struct StartUpFailure {

@@ -14,7 +14,9 @@ namespace {
 
 // The dialog's text area is 43 columns wide; a longer line would wrap and push the rest down.
 constexpr std::size_t kDialogTextWidth = 43;
-static_assert(std::ranges::all_of(kQuitCreditLines, [](std::string_view line) { return line.size() <= kDialogTextWidth; }));
+static_assert(std::ranges::all_of(kQuitCreditLines, [](std::string_view line) {
+  return line.size() <= kDialogTextWidth;
+}));
 
 constexpr std::string_view kPressAnyKey = "Press any key to quit";
 constexpr int kQuitPromptRow = 19;

@@ -44,18 +44,18 @@ constexpr std::array kScreens{
 constexpr ProgramTables kTables{
     kScreens,
     {
-        EndTest,                // F1  end and record the exercise
-        ShowPastScores,         // F2  past test scores
-        EraseScores,            // F3  erase all scores
-        PromptSpaceMultiplier,  // F4  space multiplier
-        ToggleDisplay,          // F5  display on/off
-        NextMenuPage,           // F6  next menu page
+        EndTest,                  // F1  end and record the exercise
+        ShowPastScores,           // F2  past test scores
+        EraseScores,              // F3  erase all scores
+        PromptSpaceMultiplier,    // F4  space multiplier
+        ToggleDisplay,            // F5  display on/off
+        NextMenuPage,             // F6  next menu page
         EnterPracticeCharacters,  // F7  practice characters
-        PromptGroupSize,        // F8  characters at a time
-        PromptSpeed,            // F9  speed
-        PromptTone,             // F10 tone
-        ShowMorseCodeTable,     // F11 Morse code table
-        ReturnToMainScreen,     // F12
+        PromptGroupSize,          // F8  characters at a time
+        PromptSpeed,              // F9  speed
+        PromptTone,               // F10 tone
+        ShowMorseCodeTable,       // F11 Morse code table
+        ReturnToMainScreen,       // F12
     },
 };
 

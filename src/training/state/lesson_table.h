@@ -16,7 +16,9 @@ struct Lesson {
 
 namespace lesson_table {
 
-constexpr Lesson SameAsText(int number, std::string_view text) { return Lesson{number, text, text}; }
+constexpr Lesson SameAsText(int number, std::string_view text) {
+  return Lesson{number, text, text};
+}
 
 }  // namespace lesson_table
 

@@ -50,20 +50,38 @@ inline constexpr std::array<WordPage, kWordPages> kWordData{{
     }},
     {{
         {10, {"PAID", "EASY", "QUIT", "AXEL", "LAZY", "SHIP", "YOUR", "QUID", "ZEAL", "TAXI"}},
-        {10, {"SHEET", "TESTS", "THEME", "ITEMS", "THESE", "SHOES", "HOMES", "TIMES", "THOSE", "MOIST"}},
-        {10, {"AUDIO", "ABOUT", "SOUND", "TUNED", "MODEM", "NOISE", "DIODE", "VIDEO", "BOOST", "ANODE"}},
-        {10, {"JOINT", "WOUND", "SAWED", "GOING", "JUDGE", "MOWED", "DODGE", "TWINS", "BOWED", "DEBUG"}},
-        {10, {"MOTOR", "FLANK", "LIKES", "ALLOW", "ARTIC", "KNACK", "LIVES", "FEWER", "COILS", "OFTEN"}},
-        {10, {"PARTY", "QUITE", "RELAX", "ZENER", "EQUAL", "APPLY", "ZEROX", "QUEST", "DUSTY", "CRYPT"}},
-        {10, {"UPWARD", "SWITCH", "SYMBOL", "TRIPLE", "STATIC", "RELAYS", "PREFIX", "PHASED", "LINEAR", "KEYING"}},
-        {10, {"FILTER", "ENERGY", "DRIVER", "CHARGE", "BYPASS", "AMPERE", "COUPLE", "DEGREE", "DIPOLE", "CRYSTAL"}},
+        {10,
+         {"SHEET", "TESTS", "THEME", "ITEMS", "THESE", "SHOES", "HOMES", "TIMES", "THOSE",
+          "MOIST"}},
+        {10,
+         {"AUDIO", "ABOUT", "SOUND", "TUNED", "MODEM", "NOISE", "DIODE", "VIDEO", "BOOST",
+          "ANODE"}},
+        {10,
+         {"JOINT", "WOUND", "SAWED", "GOING", "JUDGE", "MOWED", "DODGE", "TWINS", "BOWED",
+          "DEBUG"}},
+        {10,
+         {"MOTOR", "FLANK", "LIKES", "ALLOW", "ARTIC", "KNACK", "LIVES", "FEWER", "COILS",
+          "OFTEN"}},
+        {10,
+         {"PARTY", "QUITE", "RELAX", "ZENER", "EQUAL", "APPLY", "ZEROX", "QUEST", "DUSTY",
+          "CRYPT"}},
+        {10,
+         {"UPWARD", "SWITCH", "SYMBOL", "TRIPLE", "STATIC", "RELAYS", "PREFIX", "PHASED", "LINEAR",
+          "KEYING"}},
+        {10,
+         {"FILTER", "ENERGY", "DRIVER", "CHARGE", "BYPASS", "AMPERE", "COUPLE", "DEGREE", "DIPOLE",
+          "CRYSTAL"}},
         {1, {"RANDOM WORDS TAKEN FROM ALL LISTS"}},
     }},
 }};
 
 // The lesson number and word base index the choice (1 to 9) on a page (1 to 3) gives:
 // 38 to 64, and 1, 11, ..., 251, then 261 for the random choice.
-constexpr int WordLessonNumber(int page, int choice) { return kFirstWordLesson - 1 + kListsPerPage * (page - 1) + choice; }
-constexpr int WordBaseIndex(int page, int choice) { return kWordsPerList * choice - 9 + kWordsPerPage * (page - 1); }
+constexpr int WordLessonNumber(int page, int choice) {
+  return kFirstWordLesson - 1 + kListsPerPage * (page - 1) + choice;
+}
+constexpr int WordBaseIndex(int page, int choice) {
+  return kWordsPerList * choice - 9 + kWordsPerPage * (page - 1);
+}
 
 }  // namespace keyfox

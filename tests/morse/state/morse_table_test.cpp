@@ -21,17 +21,16 @@ namespace {
 
 // Every entry the table must hold; every code not listed must be empty.
 const std::map<char, std::string> kExpectedCodes{
-    {'.', "._._._"}, {',', "__..__"}, {'?', "..__.."}, {'=', "_..._"},   {'-', "_...._"},
-    {'(', "_.__._"}, {')', "_.__._"}, {':', "___..."}, {';', "_._._."},  {'"', "._.._."},
-    {'\'', ".____."}, {'/', "_.._."}, {'$', "..._.._"},
-    {'0', "_____"},  {'1', ".____"},  {'2', "..___"},  {'3', "...__"},   {'4', "...._"},
-    {'5', "....."},  {'6', "_...."},  {'7', "__..."},  {'8', "___.."},   {'9', "____."},
-    {'A', "._"},     {'B', "_..."},   {'C', "_._."},   {'D', "_.."},     {'E', "."},
-    {'F', ".._."},   {'G', "__."},    {'H', "...."},   {'I', ".."},      {'J', ".___"},
-    {'K', "_._"},    {'L', "._.."},   {'M', "__"},     {'N', "_."},      {'O', "___"},
-    {'P', ".__."},   {'Q', "__._"},   {'R', "._."},    {'S', "..."},     {'T', "_"},
-    {'U', ".._"},    {'V', "..._"},   {'W', ".__"},    {'X', "_.._"},    {'Y', "_.__"},
-    {'Z', "__.."},
+    {'.', "._._._"},  {',', "__..__"}, {'?', "..__.."},  {'=', "_..._"},  {'-', "_...._"},
+    {'(', "_.__._"},  {')', "_.__._"}, {':', "___..."},  {';', "_._._."}, {'"', "._.._."},
+    {'\'', ".____."}, {'/', "_.._."},  {'$', "..._.._"}, {'0', "_____"},  {'1', ".____"},
+    {'2', "..___"},   {'3', "...__"},  {'4', "...._"},   {'5', "....."},  {'6', "_...."},
+    {'7', "__..."},   {'8', "___.."},  {'9', "____."},   {'A', "._"},     {'B', "_..."},
+    {'C', "_._."},    {'D', "_.."},    {'E', "."},       {'F', ".._."},   {'G', "__."},
+    {'H', "...."},    {'I', ".."},     {'J', ".___"},    {'K', "_._"},    {'L', "._.."},
+    {'M', "__"},      {'N', "_."},     {'O', "___"},     {'P', ".__."},   {'Q', "__._"},
+    {'R', "._."},     {'S', "..."},    {'T', "_"},       {'U', ".._"},    {'V', "..._"},
+    {'W', ".__"},     {'X', "_.._"},   {'Y', "_.__"},    {'Z', "__.."},
 };
 
 MorseTable BuiltTable() {
@@ -46,8 +45,10 @@ TEST(MorseTable, HoldsExactlyTheListedCodesAndSmallLettersAsTheirCapitals) {
   for (int code = 0; code < kMorseTableSize; ++code) {
     std::string expected;
     const char character = static_cast<char>(code);
-    if (const auto it = kExpectedCodes.find(character); it != kExpectedCodes.end()) expected = it->second;
-    if (code >= 'a' && code <= 'z') expected = kExpectedCodes.at(static_cast<char>(code - 'a' + 'A'));
+    if (const auto it = kExpectedCodes.find(character); it != kExpectedCodes.end())
+      expected = it->second;
+    if (code >= 'a' && code <= 'z')
+      expected = kExpectedCodes.at(static_cast<char>(code - 'a' + 'A'));
     EXPECT_EQ(table[static_cast<std::size_t>(code)], expected) << "code " << code;
   }
 }
@@ -58,7 +59,8 @@ TEST(MorseTable, EdgeEntries) {
   EXPECT_EQ(table[')'], table['(']);
   EXPECT_EQ(table['a'], "._");
   EXPECT_EQ(table['z'], "__..");
-  for (const char c : std::string("!#%&*+<>@[\\]^_`{|}~ ")) EXPECT_EQ(table[static_cast<std::size_t>(c)], "") << c;
+  for (const char c : std::string("!#%&*+<>@[\\]^_`{|}~ "))
+    EXPECT_EQ(table[static_cast<std::size_t>(c)], "") << c;
   EXPECT_EQ(table[126], "");
   EXPECT_FALSE(HasMorseEntry(127));
   EXPECT_FALSE(HasMorseEntry(200));
@@ -111,7 +113,8 @@ class InitMorseEngineTest : public ::testing::Test {
 
 TEST_F(InitMorseEngineTest, SeedsWithMinutesAndSecondsAsOneDecimalNumber) {
   EXPECT_EQ(DrawsAfterInitAt(14 * 3600 + 7 * 60 + 35), DrawsSeeded(735));
-  EXPECT_EQ(DrawsAfterInitAt(14 * 3600 + 7 * 60 + 35.9), DrawsSeeded(735));  // the fraction is dropped
+  EXPECT_EQ(DrawsAfterInitAt(14 * 3600 + 7 * 60 + 35.9),
+            DrawsSeeded(735));  // the fraction is dropped
   EXPECT_EQ(DrawsAfterInitAt(23 * 3600 + 59 * 60 + 59), DrawsSeeded(5959));
   EXPECT_EQ(DrawsAfterInitAt(0), DrawsSeeded(0));
   EXPECT_NE(DrawsSeeded(735), DrawsSeeded(736));

@@ -44,8 +44,9 @@ TEST(SdlPresenterTest, CursorAndCharactersBlinkAtTheAdaptersRate) {
     bool blinkOn, cursorOn;
   };
   const PhaseCase cases[] = {
-      {0.0, true, true},     {7.9 / 60, true, true},  {8.0 / 60, true, false}, {15.9 / 60, true, false},
-      {16.0 / 60, false, true}, {24.0 / 60, false, false}, {32.0 / 60, true, true},
+      {0.0, true, true},        {7.9 / 60, true, true},   {8.0 / 60, true, false},
+      {15.9 / 60, true, false}, {16.0 / 60, false, true}, {24.0 / 60, false, false},
+      {32.0 / 60, true, true},
   };
   for (const PhaseCase& c : cases) {
     SCOPED_TRACE(c.seconds);
@@ -90,8 +91,8 @@ TEST(SdlPresenterTest, AChangedPixelMarksTheCellItLiesIn) {
     int x, y, row, col;
   };
   const PixelCase cases[] = {
-      {0, 0, 1, 1},    {7, 13, 1, 1},     {8, 0, 1, 2},      {7, 14, 2, 1},
-      {639, 0, 1, 80}, {0, 349, 25, 1},   {639, 349, 25, 80}, {324, 181, 13, 41},
+      {0, 0, 1, 1},    {7, 13, 1, 1},   {8, 0, 1, 2},       {7, 14, 2, 1},
+      {639, 0, 1, 80}, {0, 349, 25, 1}, {639, 349, 25, 80}, {324, 181, 13, 41},
   };
   const auto before = DistinctPicture();
   EXPECT_TRUE(ChangedCells(before, before).none());
@@ -112,9 +113,9 @@ TEST(SdlPresenterTest, ChangedCellsOfRenderedScreensAreTheCellsTheProgramChanged
   const auto before = RenderScreen(screen);
 
   screen.Locate(3, 11);
-  screen.Print("A");     // 'E' becomes 'A'
+  screen.Print("A");  // 'E' becomes 'A'
   screen.Locate(3, 12);
-  screen.Print("N");     // the same glyph in the same colours: nothing to redraw
+  screen.Print("N");  // the same glyph in the same colours: nothing to redraw
   screen.Locate(20, 80);
   screen.Print("X");
   EXPECT_EQ(ChangedCells(before, RenderScreen(screen)), OnlyCells({{3, 11}, {20, 80}}));
@@ -186,9 +187,15 @@ TEST(SdlPresenterTest, ChangedCellsBecomeOneSpanPerRowJoinedDownwards) {
       {"one cell", OnlyCells({{1, 1}}), {rect(0, 0, 8, 14)}},
       {"last cell", OnlyCells({{25, 80}}), {rect(632, 336, 8, 14)}},
       {"two apart in a row", OnlyCells({{13, 4}, {13, 70}}), {rect(24, 168, 536, 14)}},
-      {"same span in three rows", OnlyCells({{5, 2}, {5, 3}, {6, 2}, {6, 3}, {7, 2}, {7, 3}}), {rect(8, 56, 16, 42)}},
-      {"different spans", OnlyCells({{5, 2}, {6, 2}, {6, 3}}), {rect(8, 56, 8, 14), rect(8, 70, 16, 14)}},
-      {"same span, rows apart", OnlyCells({{5, 2}, {7, 2}}), {rect(8, 56, 8, 14), rect(8, 84, 8, 14)}},
+      {"same span in three rows",
+       OnlyCells({{5, 2}, {5, 3}, {6, 2}, {6, 3}, {7, 2}, {7, 3}}),
+       {rect(8, 56, 16, 42)}},
+      {"different spans",
+       OnlyCells({{5, 2}, {6, 2}, {6, 3}}),
+       {rect(8, 56, 8, 14), rect(8, 70, 16, 14)}},
+      {"same span, rows apart",
+       OnlyCells({{5, 2}, {7, 2}}),
+       {rect(8, 56, 8, 14), rect(8, 84, 8, 14)}},
       {"whole screen", wholeScreen, {rect(0, 0, 640, 350)}},
   };
   for (const AreasCase& c : cases) {
@@ -208,8 +215,9 @@ TEST(SdlPresenterTest, ChangedCellsBecomeOneSpanPerRowJoinedDownwards) {
 
 // Window sizes in pixels: the default, exact multiples, wide and tall screens, HiDPI, sizes
 // that scale by odd factors, and the smallest window, which shrinks the picture.
-const std::pair<int, int> kWindowSizes[] = {{960, 720},  {640, 480},  {1280, 1024}, {1920, 1080}, {3840, 2160},
-                                            {1366, 768}, {701, 900},  {2560, 1600}, {320, 240}};
+const std::pair<int, int> kWindowSizes[] = {{960, 720},   {640, 480},   {1280, 1024},
+                                            {1920, 1080}, {3840, 2160}, {1366, 768},
+                                            {701, 900},   {2560, 1600}, {320, 240}};
 
 // How much of picture pixel p (of `length`) window pixel i of a line of `windowLength`
 // covers, in window pixels: the overlap of [i, i + 1) and [p * s, (p + 1) * s).
@@ -325,8 +333,8 @@ TEST(SdlPresenterTest, NearestScalingTakesThePicturePixelUnderEachWindowPixelsMi
 }
 
 TEST(SdlPresenterTest, AWindowAreaCoversExactlyTheWindowPixelsThatShowThePictureArea) {
-  const SDL_Rect pictureAreas[] = {{0, 0, 8, 14}, {632, 336, 8, 14}, {24, 168, 536, 14}, {0, 0, 640, 350},
-                                   {8, 56, 16, 42}, {317, 99, 3, 1}};
+  const SDL_Rect pictureAreas[] = {{0, 0, 8, 14},    {632, 336, 8, 14}, {24, 168, 536, 14},
+                                   {0, 0, 640, 350}, {8, 56, 16, 42},   {317, 99, 3, 1}};
   for (const ScalingFilter filter : {ScalingFilter::kArea, ScalingFilter::kNearest}) {
     for (const auto& [width, height] : kWindowSizes) {
       const PictureScaling scaling = ScalingFor(width, height, filter);
@@ -370,16 +378,21 @@ class WindowImage {
         pixels_(static_cast<std::size_t>(pitchPixels_) * height, kUntouched) {}
 
   void Draw(const std::vector<std::uint32_t>& picture, const SDL_Rect& windowArea) {
-    std::uint32_t* corner = &pixels_[static_cast<std::size_t>(windowArea.y) * pitchPixels_ + windowArea.x];
+    std::uint32_t* corner =
+        &pixels_[static_cast<std::size_t>(windowArea.y) * pitchPixels_ + windowArea.x];
     ScalePicture(picture, scaling_, windowArea, corner, pitchPixels_ * 4, kAlpha);
   }
   void DrawAll(const std::vector<std::uint32_t>& picture) { Draw(picture, scaling_.area); }
   // What the presenter sends when the picture changes from `before` to `after`.
-  void DrawChanges(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after) {
-    for (const SDL_Rect& area : PictureAreasOf(ChangedCells(before, after))) Draw(after, WindowAreaOf(area, scaling_));
+  void DrawChanges(const std::vector<std::uint32_t>& before,
+                   const std::vector<std::uint32_t>& after) {
+    for (const SDL_Rect& area : PictureAreasOf(ChangedCells(before, after)))
+      Draw(after, WindowAreaOf(area, scaling_));
   }
 
-  std::uint32_t At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * pitchPixels_ + x]; }
+  std::uint32_t At(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * pitchPixels_ + x];
+  }
   const PictureScaling& Scaling() const { return scaling_; }
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
 
@@ -452,7 +465,8 @@ TEST(SdlPresenterTest, ScalingDrawsEachWindowPixelFromThePicturePixelsItCoversAn
                            row * 350 <= 141 * scaling.area.h;
       for (int x = 0; x < width + 3; ++x) {
         const int column = x - scaling.area.x;
-        const bool inArea = column >= 0 && column < scaling.area.w && row >= 0 && row < scaling.area.h;
+        const bool inArea =
+            column >= 0 && column < scaling.area.w && row >= 0 && row < scaling.area.h;
         if (!inArea) {
           ASSERT_EQ(image.At(x, y), WindowImage::kUntouched) << "window pixel " << x << "," << y;
           continue;

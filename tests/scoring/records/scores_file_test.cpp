@@ -53,9 +53,15 @@ ScoreRecord RecordWithScore(std::int16_t lesson, std::int32_t score) {
 
 TEST(ScoreRecordBytes, ExampleRecordIsLaidOutByteForByte) {
   const std::string expected = std::string("\x05\x00", 2) + "03-07-96" + "14:05" +
-                               std::string("\x55\x00" "\x4C\x04" "\x14\x00" "\x03\x00", 8) +
-                               std::string("\x39\x00\x00\x00", 4) + std::string("\x00\x00\x00\x3F", 4) +
-                               "QZ      " + std::string(33, '\0');
+                               std::string(
+                                   "\x55\x00"
+                                   "\x4C\x04"
+                                   "\x14\x00"
+                                   "\x03\x00",
+                                   8) +
+                               std::string("\x39\x00\x00\x00", 4) +
+                               std::string("\x00\x00\x00\x3F", 4) + "QZ      " +
+                               std::string(33, '\0');
   ASSERT_EQ(expected.size(), kScoreRecordSize);
   EXPECT_EQ(RecordBytes(ExampleRecord()), expected);
 }
@@ -63,7 +69,7 @@ TEST(ScoreRecordBytes, ExampleRecordIsLaidOutByteForByte) {
 TEST(ScoreRecordBytes, SignedFieldsAreLittleEndianTwosComplement) {
   ScoreRecord record = ExampleRecord();
   record.lesson = -2;
-  record.score = -70000;  // 0xFFFEEE90
+  record.score = -70000;               // 0xFFFEEE90
   record.secondsPerCharacter = -1.5f;  // 0xBFC00000
   const std::string bytes = RecordBytes(record);
   EXPECT_EQ(bytes.substr(0, 2), std::string("\xFE\xFF", 2));
@@ -128,13 +134,15 @@ TEST_F(ScoresFileOnDisk, TenthRecordIsWrittenAtOffset648) {
   EXPECT_EQ(scores.substr(648), RecordBytes(RecordWithScore(5, 10)));
   const auto records = ReadScoreRecords();
   ASSERT_EQ(records.size(), 10u);
-  for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].score, static_cast<int>(i) + 1);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    EXPECT_EQ(records[i].score, static_cast<int>(i) + 1);
 }
 
 TEST_F(ScoresFileOnDisk, EveryWholeRecordIsVisitedOnceInFileOrderAcrossReadBlocks) {
   // More records than one read takes, and a tail shorter than a record.
   std::string bytes;
-  for (std::int32_t n = 1; n <= 2100; ++n) bytes += RecordBytes(RecordWithScore(static_cast<std::int16_t>(n % 7), n));
+  for (std::int32_t n = 1; n <= 2100; ++n)
+    bytes += RecordBytes(RecordWithScore(static_cast<std::int16_t>(n % 7), n));
   folder.Write("Scores", bytes + "tail");
   std::int32_t expected = 0;
   ForEachScoreRecord([&](const ScoreRecord& record) {
@@ -152,7 +160,8 @@ TEST_F(ScoresFileOnDisk, AFileThatShrinksDuringTheVisitEndsItAtItsNewEnd) {
   folder.Write("Scores", bytes);
   int visited = 0;
   ForEachScoreRecord([&](const ScoreRecord&) {
-    if (++visited == 10) std::filesystem::resize_file(folder.Path() / "Scores", 1500 * kScoreRecordSize + 30);
+    if (++visited == 10)
+      std::filesystem::resize_file(folder.Path() / "Scores", 1500 * kScoreRecordSize + 30);
   });
   EXPECT_EQ(visited, 1500);
 }
@@ -182,7 +191,8 @@ TEST_F(ScoresFileOnDisk, AMissingFileReadsAsNoRecordsAndIsCreatedEmpty) {
 TEST_F(ScoresFileOnDisk, ADamagedFileIsReadWithoutReadingPastItsEnd) {
   ScoreRecordBytes nonsense{};
   nonsense.fill(0xFF);  // lesson -1, score -1, seconds a NaN, characters 0xFF
-  const std::string damaged = RecordBytes(ExampleRecord()) + Bytes(nonsense) + std::string(71, '\x01');
+  const std::string damaged =
+      RecordBytes(ExampleRecord()) + Bytes(nonsense) + std::string(71, '\x01');
   folder.Write("Scores", damaged);
   const auto records = ReadScoreRecords();
   ASSERT_EQ(records.size(), 2u);
@@ -340,8 +350,10 @@ TEST(ScoreLines, FormatScoreLinePrintsTheLineWithALineEnd) {
   k.screen.Locate(5, 1);
   FormatScoreLine(k, ExampleRecord());
   FormatScoreLine(k, RecordWithScore(12, 1234567));
-  EXPECT_EQ(RowText(k.screen, 5), Row("  5   03-07-96     14:05      85.0      20       57     0.50       QZ      "));
-  EXPECT_EQ(RowText(k.screen, 6), Row(" 12   03-07-96     14:05      85.0      20   %1234567     0.50       QZ      "));
+  EXPECT_EQ(RowText(k.screen, 5),
+            Row("  5   03-07-96     14:05      85.0      20       57     0.50       QZ      "));
+  EXPECT_EQ(RowText(k.screen, 6),
+            Row(" 12   03-07-96     14:05      85.0      20   %1234567     0.50       QZ      "));
   EXPECT_EQ(k.screen.CursorRow(), 7);
   EXPECT_EQ(k.screen.CursorCol(), 1);
 }

@@ -59,8 +59,9 @@ ScoresReport ReportOf(const std::vector<ScoreRecord>& records, std::uint64_t tra
 HtmlPage PageOf(const ScoresReport& report) { return HtmlPage(RenderScoresReportHtml(report)); }
 
 std::string Cell(const HtmlPage& page, int lesson, std::string_view column) {
-  const auto rows =
-      page.Find([lesson](const HtmlElement& e) { return e.tag == "tr" && e.Attribute("data-lesson") == std::to_string(lesson); });
+  const auto rows = page.Find([lesson](const HtmlElement& e) {
+    return e.tag == "tr" && e.Attribute("data-lesson") == std::to_string(lesson);
+  });
   if (rows.size() != 1) return "no single row for lesson " + std::to_string(lesson);
   const auto cells = HtmlPage(rows.front().inner).WithClass(column);
   return cells.size() == 1 ? cells.front().Text() : "no single cell " + std::string(column);
@@ -78,7 +79,8 @@ std::vector<std::string> SeriesLessons(const HtmlPage& page, std::string_view ch
 
 std::vector<std::string> MissedBars(const HtmlPage& page) {
   std::vector<std::string> bars;
-  for (const HtmlElement& bar : page.WithClass("bar")) bars.push_back(bar.Attribute("data-char") + bar.Attribute("data-count"));
+  for (const HtmlElement& bar : page.WithClass("bar"))
+    bars.push_back(bar.Attribute("data-char") + bar.Attribute("data-count"));
   return bars;
 }
 
@@ -95,12 +97,15 @@ TEST(ScoresReportDates, TwoDigitYearsFrom1980To2079AndOnlyRealDates) {
     std::optional<std::string> date;  // as the page shows it
   };
   const Case cases[] = {
-      {"03-07-96", "1996-03-07"}, {"01-01-80", "1980-01-01"}, {"12-31-79", "2079-12-31"},
-      {"12-31-99", "1999-12-31"}, {"01-01-00", "2000-01-01"}, {"02-29-96", "1996-02-29"},
-      {"02-29-00", "2000-02-29"}, {"02-29-97", std::nullopt}, {"02-30-96", std::nullopt},
-      {"13-01-96", std::nullopt}, {"00-10-96", std::nullopt}, {"04-31-96", std::nullopt},
-      {"03-00-96", std::nullopt}, {"03/07/96", std::nullopt}, {"3-7-96  ", std::nullopt},
-      {"0A-07-96", std::nullopt}, {"00-00-00", std::nullopt}, {std::string_view("\0\0\0\0\0\0\0\0", 8), std::nullopt},
+      {"03-07-96", "1996-03-07"}, {"01-01-80", "1980-01-01"},
+      {"12-31-79", "2079-12-31"}, {"12-31-99", "1999-12-31"},
+      {"01-01-00", "2000-01-01"}, {"02-29-96", "1996-02-29"},
+      {"02-29-00", "2000-02-29"}, {"02-29-97", std::nullopt},
+      {"02-30-96", std::nullopt}, {"13-01-96", std::nullopt},
+      {"00-10-96", std::nullopt}, {"04-31-96", std::nullopt},
+      {"03-00-96", std::nullopt}, {"03/07/96", std::nullopt},
+      {"3-7-96  ", std::nullopt}, {"0A-07-96", std::nullopt},
+      {"00-00-00", std::nullopt}, {std::string_view("\0\0\0\0\0\0\0\0", 8), std::nullopt},
   };
   for (const Case& c : cases) {
     const auto date = ParseRecordDate(c.field);
@@ -130,16 +135,19 @@ TEST(ScoresReportChecks, ImpossibleFieldsAreLeftOutWithTheirReason) {
       {"101 percent", [](ScoreRecord& r) { r.percentCorrect = 101; }, RejectReason::kPercent},
       {"-1 percent", [](ScoreRecord& r) { r.percentCorrect = -1; }, RejectReason::kPercent},
       {"NaN seconds", [](ScoreRecord& r) { r.secondsPerCharacter = kNaN; }, RejectReason::kSeconds},
-      {"infinite seconds", [](ScoreRecord& r) { r.secondsPerCharacter = INFINITY; }, RejectReason::kSeconds},
-      {"negative seconds", [](ScoreRecord& r) { r.secondsPerCharacter = -0.5f; }, RejectReason::kSeconds},
+      {"infinite seconds", [](ScoreRecord& r) { r.secondsPerCharacter = INFINITY; },
+       RejectReason::kSeconds},
+      {"negative seconds", [](ScoreRecord& r) { r.secondsPerCharacter = -0.5f; },
+       RejectReason::kSeconds},
       {"month 13", [](ScoreRecord& r) { r.date = "13-01-96"; }, RejectReason::kDate},
       {"30 February", [](ScoreRecord& r) { r.date = "02-30-96"; }, RejectReason::kDate},
       {"25 o'clock", [](ScoreRecord& r) { r.time = "25:00"; }, RejectReason::kTime},
       {"lesson 0", [](ScoreRecord& r) { r.lesson = 0; }, RejectReason::kLesson},
       {"lesson -3", [](ScoreRecord& r) { r.lesson = -3; }, RejectReason::kLesson},
-      {"the largest practice set", [](ScoreRecord& r) { r.lesson = kHighestRecordedLesson; }, std::nullopt},
-      {"past the largest practice set", [](ScoreRecord& r) { r.lesson = kHighestRecordedLesson + 1; },
-       RejectReason::kLesson},
+      {"the largest practice set", [](ScoreRecord& r) { r.lesson = kHighestRecordedLesson; },
+       std::nullopt},
+      {"past the largest practice set",
+       [](ScoreRecord& r) { r.lesson = kHighestRecordedLesson + 1; }, RejectReason::kLesson},
       {"0 WPM", [](ScoreRecord& r) { r.wpm = 0; }, RejectReason::kSpeed},
       {"a negative score", [](ScoreRecord& r) { r.score = -1; }, RejectReason::kScore},
   };
@@ -183,7 +191,8 @@ TEST(ScoresReportFigures, LessonTableAveragesBestAndLastInTimeOrder) {
   EXPECT_EQ(summary->Text(), "7 tests in 2 lessons, from 1980-01-01 to 2079-12-31.");
   const auto yearRule = page.WithId("year-rule");
   ASSERT_TRUE(yearRule);
-  EXPECT_NE(yearRule->Text().find("80 to 99 are read as 1980 to 1999, 00 to 79 as 2000 to 2079"), std::string::npos);
+  EXPECT_NE(yearRule->Text().find("80 to 99 are read as 1980 to 1999, 00 to 79 as 2000 to 2079"),
+            std::string::npos);
 }
 
 TEST(ScoresReportFigures, LessonsAreNamedAsTheProgramNumbersThem) {
@@ -197,17 +206,19 @@ TEST(ScoresReportFigures, LessonsAreNamedAsTheProgramNumbersThem) {
   }));
   std::vector<std::string> names;
   for (const HtmlElement& row : HtmlPage(page.WithId("lessons")->inner).WithTag("tr")) {
-    const auto heading = HtmlPage(row.inner).Find([](const HtmlElement& e) { return e.Attribute("scope") == "row"; });
+    const auto heading = HtmlPage(row.inner).Find(
+        [](const HtmlElement& e) { return e.Attribute("scope") == "row"; });
     if (!heading.empty()) names.push_back(heading.front().Text());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "Lesson #1 EISH5",
-                       "Special signals",
-                       "Practice, 5 characters",
-                       "Word test #40 AS AH AM AT IN EAT NOT MAT HAM TAN; or practice, 13 characters",
-                       "Word test #64 RANDOM WORDS TAKEN FROM ALL LISTS; or practice, 37 characters",
-                       "Practice, 43 characters",
-                   }));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "Lesson #1 EISH5",
+                "Special signals",
+                "Practice, 5 characters",
+                "Word test #40 AS AH AM AT IN EAT NOT MAT HAM TAN; or practice, 13 characters",
+                "Word test #64 RANDOM WORDS TAKEN FROM ALL LISTS; or practice, 37 characters",
+                "Practice, 43 characters",
+            }));
 }
 
 TEST(ScoresReportFigures, LessonNamesCoverEveryRange) {
@@ -236,7 +247,8 @@ TEST(ScoresReportFigures, LessonNamesCoverEveryRange) {
     EXPECT_EQ(name.sharedWithPracticeOf, c.sharedWithPracticeOf) << c.lesson;
   }
   EXPECT_EQ(NameOfLesson(38).detail, "IS HE TIE SET SHE HIS HIT SIT TEE SEE");
-  EXPECT_EQ(NameOfLesson(63).detail, "FILTER ENERGY DRIVER CHARGE BYPASS AMPERE COUPLE DEGREE DIPOLE CRYSTAL");
+  EXPECT_EQ(NameOfLesson(63).detail,
+            "FILTER ENERGY DRIVER CHARGE BYPASS AMPERE COUPLE DEGREE DIPOLE CRYSTAL");
   EXPECT_EQ(NameOfLesson(16).detail, "PUNCTUATION MARKS ;:'\"");
 }
 
@@ -255,13 +267,15 @@ TEST(ScoresReportFigures, MostMissedByTestsThenByCharacterCode) {
 }
 
 TEST(ScoresReportFigures, TextFromTheFileIsEscaped) {
-  const std::string html = RenderScoresReportHtml(ReportOf({Record(3, "03-07-96", "14:05", 50, 80, "<&\"'>")}));
+  const std::string html =
+      RenderScoresReportHtml(ReportOf({Record(3, "03-07-96", "14:05", 50, 80, "<&\"'>")}));
   EXPECT_EQ(html.find("data-char=\"<\""), std::string::npos);
   EXPECT_EQ(html.find("data-char=\"\"\""), std::string::npos);
   EXPECT_NE(html.find("data-char=\"&lt;\""), std::string::npos);
   EXPECT_NE(html.find(">&amp;</text>"), std::string::npos);
   // One page, nothing to fetch: no scripts, no links, no addresses.
-  for (const std::string_view fetch : {"<script", "<link", "src=", "href=", "url(", "@import", "http"}) {
+  for (const std::string_view fetch :
+       {"<script", "<link", "src=", "href=", "url(", "@import", "http"}) {
     EXPECT_EQ(html.find(fetch), std::string::npos) << fetch;
   }
 }
@@ -319,15 +333,17 @@ TEST(ScoresReportFigures, LeftOutRecordsAreCountedUnderTheCharts) {
   month13.date = "13-07-96";
   ScoreRecord february30 = sound;
   february30.date = "02-30-96";
-  const HtmlPage page = PageOf(ReportOf({sound, noNumber, tooMany, month13, february30, sound}, 10));
+  const HtmlPage page =
+      PageOf(ReportOf({sound, noNumber, tooMany, month13, february30, sound}, 10));
   EXPECT_EQ(LeftOutCount(page), "5");
   EXPECT_EQ(Cell(page, 3, "runs"), "2");
   const auto line = page.WithId("left-out");
   ASSERT_TRUE(line);
-  EXPECT_EQ(line->Text(),
-            "5 records left out as damaged: 2 with a date that is not a date, 1 with a percentage outside 0-100, "
-            "1 with a time per character that is not a number and a partial record of 10 bytes at the end of the "
-            "file.");
+  EXPECT_EQ(
+      line->Text(),
+      "5 records left out as damaged: 2 with a date that is not a date, 1 with a percentage outside 0-100, "
+      "1 with a time per character that is not a number and a partial record of 10 bytes at the end of the "
+      "file.");
   // The line comes after the last chart.
   const std::string html = RenderScoresReportHtml(ReportOf({sound, noNumber, sound}));
   EXPECT_LT(html.find("id=\"chart-missed\""), html.find("id=\"left-out\""));
@@ -355,17 +371,18 @@ TEST(ScoresReportFigures, OneTestDrawsTheSpeedButNoLessonSeries) {
 // --- chart arithmetic ----------------------------------------------------------------------
 
 TEST(ScoresReportCharts, AxisCeilingsAndTickSteps) {
-  const std::pair<double, double> ceilings[] = {{0, 1},     {0.4, 1},   {1, 1},     {1.5, 2},  {2.2, 2.5},
-                                                {3, 5},     {7, 10},    {57, 100},  {120, 200}, {201, 250},
-                                                {251, 500}, {999, 1000}, {1001, 2000}};
+  const std::pair<double, double> ceilings[] = {
+      {0, 1},    {0.4, 1},   {1, 1},     {1.5, 2},   {2.2, 2.5},  {3, 5},      {7, 10},
+      {57, 100}, {120, 200}, {201, 250}, {251, 500}, {999, 1000}, {1001, 2000}};
   for (const auto& [value, top] : ceilings) EXPECT_DOUBLE_EQ(AxisCeiling(value), top) << value;
-  const std::pair<double, int> steps[] = {{0, 1},     {7, 1},     {8, 2},      {14, 2},    {20, 7},
-                                          {60, 14},   {100, 30},  {400, 61},   {2000, 365}, {3000, 730}};
+  const std::pair<double, int> steps[] = {{0, 1},   {7, 1},    {8, 2},    {14, 2},     {20, 7},
+                                          {60, 14}, {100, 30}, {400, 61}, {2000, 365}, {3000, 730}};
   for (const auto& [span, step] : steps) EXPECT_EQ(TickStepDays(span), step) << span;
 }
 
 TEST(ScoresReportCharts, TestsInOnePixelColumnShareTheirAverage) {
-  const std::vector<ChartPoint> merged = MergeByColumn({{10.2, 4}, {9.8, 8}, {10.4, 6}, {12, 1}, {12.6, 3}});
+  const std::vector<ChartPoint> merged =
+      MergeByColumn({{10.2, 4}, {9.8, 8}, {10.4, 6}, {12, 1}, {12.6, 3}});
   ASSERT_EQ(merged.size(), 3u);
   EXPECT_DOUBLE_EQ(merged[0].x, 10);
   EXPECT_DOUBLE_EQ(merged[0].y, 6);
@@ -404,7 +421,9 @@ class ScoresReportCommand : public ::testing::Test {
 
 TEST_F(ScoresReportCommand, WritesThePageBesideTheScoresAndLeavesThemAsTheyWere) {
   // Written under an old PC's spelling; a trailing partial record.
-  folder.Write("SCORES", FileBytes({Record(3, "03-07-96", "14:05", 50), Record(3, "03-08-96", "14:05", 70)}, "partial"));
+  folder.Write("SCORES",
+               FileBytes({Record(3, "03-07-96", "14:05", 50), Record(3, "03-08-96", "14:05", 70)},
+                         "partial"));
   const FileState before = StateOf(folder, "SCORES");
   ASSERT_EQ(Run(), 0) << err.str();
   const std::filesystem::path page = folder.Path() / "keyfox-report.html";
@@ -447,7 +466,8 @@ TEST_F(ScoresReportCommand, AnOutputThatCannotBeWrittenFailsWithOneLine) {
 TEST_F(ScoresReportCommand, NeverWritesOverTheScoresFile) {
   const std::string bytes = FileBytes({Record(3, "03-07-96", "14:05", 50)});
   folder.Write("Scores", bytes);
-  EXPECT_EQ(Run((folder.Path() / "SCORES.").string()), 1);  // the same file, as the program names it
+  EXPECT_EQ(Run((folder.Path() / "SCORES.").string()),
+            1);  // the same file, as the program names it
   EXPECT_EQ(Run((folder.Path() / "Scores").string()), 1);
   EXPECT_NE(err.str().find("will not write the report over the scores file"), std::string::npos);
   EXPECT_EQ(folder.Read("Scores"), bytes);
@@ -459,9 +479,15 @@ TEST_F(ScoresReportCommand, NeverWritesOverAnyFileKeyfoxKeeps) {
     const char* named;   // the output argument, in the work folder
   };
   const Target targets[] = {
-      {"WPM", "WPM"},           {"TONE", "tone."},        {"DELAY", "Delay"},
-      {"Keyfox.doc", "KEYFOX.DOC"}, {"Keyfox.tbl", "keyfox.tbl"}, {"Keyfox.hlp", "Keyfox.hlp"},
-      {"KEYFOX.ASP", "Keyfox.asp"}, {nullptr, "wpm"},          {nullptr, "KEYFOX.HLP."},
+      {"WPM", "WPM"},
+      {"TONE", "tone."},
+      {"DELAY", "Delay"},
+      {"Keyfox.doc", "KEYFOX.DOC"},
+      {"Keyfox.tbl", "keyfox.tbl"},
+      {"Keyfox.hlp", "Keyfox.hlp"},
+      {"KEYFOX.ASP", "Keyfox.asp"},
+      {nullptr, "wpm"},
+      {nullptr, "KEYFOX.HLP."},
   };
   for (const Target& t : targets) {
     SCOPED_TRACE(t.named);
@@ -501,9 +527,8 @@ TEST_F(ScoresReportCommand, AScoresFileThatIsAPipeOrADeviceFailsWithOneLineSayin
     const char* saying;
   };
   const auto linkTo = [](const char* device) {
-    return [device](const std::filesystem::path& at) {
-      std::filesystem::create_symlink(device, at);
-    };
+    return
+        [device](const std::filesystem::path& at) { std::filesystem::create_symlink(device, at); };
   };
   const std::vector<NotAFile> cases{
       {"a pipe", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
@@ -549,7 +574,9 @@ TEST_F(ScoresReportCommand, DamagedFilesNeverStopTheReport) {
     const long long kept = std::stoll(summary.front().Attribute("data-tests"));
     const long long leftOut = std::stoll(LeftOutCount(page));
     const bool partial = bytes.size() % kScoreRecordSize != 0;
-    EXPECT_EQ(kept + leftOut, static_cast<long long>(bytes.size() / kScoreRecordSize) + (partial ? 1 : 0)) << file;
+    EXPECT_EQ(kept + leftOut,
+              static_cast<long long>(bytes.size() / kScoreRecordSize) + (partial ? 1 : 0))
+        << file;
   }
 }
 

@@ -42,8 +42,10 @@ TEST_F(ErrorHandler, OutOfStringSpaceHasFourLines) {
   host.QueueKey(Key::Char('x'));
   EXPECT_EQ(HandleFatalError(k, 14), Target::kStartUp);
   EXPECT_EQ(RowText(k.screen, 10), Row(testing::kOutOfStringSpace));
-  EXPECT_EQ(RowText(k.screen, 11), Row("If you re-run Keyfox, it should clear the problem if not, try rebooting."));
-  EXPECT_EQ(RowText(k.screen, 12), Row("See Keyfox.doc for information on who to contact for updated version."));
+  EXPECT_EQ(RowText(k.screen, 11),
+            Row("If you re-run Keyfox, it should clear the problem if not, try rebooting."));
+  EXPECT_EQ(RowText(k.screen, 12),
+            Row("See Keyfox.doc for information on who to contact for updated version."));
   EXPECT_EQ(RowText(k.screen, 13), Row("Press any key to continue."));
 }
 

@@ -71,7 +71,8 @@ TEST_F(Input, KeysTypedBeforeAFunctionKeyStayForTheReader) {
 TEST_F(Input, FunctionKeysOffSwitchesEveryKeyOff) {
   for (int key = 1; key <= 12; ++key) k.traps.Enable(FunctionKeyNumbered(key));
   FunctionKeysOff(k);
-  for (int key = 1; key <= 12; ++key) EXPECT_FALSE(k.traps.IsEnabled(FunctionKeyNumbered(key))) << key;
+  for (int key = 1; key <= 12; ++key)
+    EXPECT_FALSE(k.traps.IsEnabled(FunctionKeyNumbered(key))) << key;
 }
 
 }  // namespace

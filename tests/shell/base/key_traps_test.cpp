@@ -34,7 +34,9 @@ TEST_P(KeyTrapTransitions, Run) {
       case Step::kHold: traps.Hold(FunctionKeyNumbered(step.key)); break;
       case Step::kRelease: traps.Release(FunctionKeyNumbered(step.key)); break;
       case Step::kAllOff: traps.AllOff(); break;
-      case Step::kPress: EXPECT_EQ(traps.Press(FunctionKeyNumbered(step.key)), step.expectTrapped); break;
+      case Step::kPress:
+        EXPECT_EQ(traps.Press(FunctionKeyNumbered(step.key)), step.expectTrapped);
+        break;
       case Step::kBegin: traps.BeginAction(FunctionKeyNumbered(step.key)); break;
       case Step::kEnd: traps.EndAction(FunctionKeyNumbered(step.key)); break;
       case Step::kTake: {
@@ -51,26 +53,55 @@ INSTANTIATE_TEST_SUITE_P(
     Traps, KeyTrapTransitions,
     ::testing::Values(
         TrapCase{"OffKeyIsNotTrapped", {{S::kPress, 9, {}, false}, {S::kTake, 0, std::nullopt}}},
-        TrapCase{"EnabledKeyRunsOnce", {{S::kEnable, 9}, {S::kPress, 9}, {S::kTake, 0, 9}, {S::kTake, 0, std::nullopt}}},
+        TrapCase{"EnabledKeyRunsOnce",
+                 {{S::kEnable, 9}, {S::kPress, 9}, {S::kTake, 0, 9}, {S::kTake, 0, std::nullopt}}},
         TrapCase{"PressesRunInPressOrder",
-                 {{S::kEnable, 10}, {S::kEnable, 4}, {S::kPress, 10}, {S::kPress, 4},
-                  {S::kTake, 0, 10}, {S::kTake, 0, 4}}},
+                 {{S::kEnable, 10},
+                  {S::kEnable, 4},
+                  {S::kPress, 10},
+                  {S::kPress, 4},
+                  {S::kTake, 0, 10},
+                  {S::kTake, 0, 4}}},
         TrapCase{"HeldKeyRemembersOnePressUntilReleased",
-                 {{S::kEnable, 10}, {S::kHold, 10}, {S::kPress, 10}, {S::kPress, 10},
-                  {S::kTake, 0, std::nullopt}, {S::kRelease, 10}, {S::kTake, 0, 10}, {S::kTake, 0, std::nullopt}}},
+                 {{S::kEnable, 10},
+                  {S::kHold, 10},
+                  {S::kPress, 10},
+                  {S::kPress, 10},
+                  {S::kTake, 0, std::nullopt},
+                  {S::kRelease, 10},
+                  {S::kTake, 0, 10},
+                  {S::kTake, 0, std::nullopt}}},
         TrapCase{"RunningKeyIsHeldForItsOwnPresses",
-                 {{S::kEnable, 9}, {S::kPress, 9}, {S::kTake, 0, 9}, {S::kBegin, 9}, {S::kPress, 9},
-                  {S::kTake, 0, std::nullopt}, {S::kEnd, 9}, {S::kTake, 0, 9}}},
-        TrapCase{"OtherKeysStayLiveDuringAnAction",
-                 {{S::kEnable, 9}, {S::kEnable, 5}, {S::kBegin, 9}, {S::kPress, 5}, {S::kTake, 0, 5}}},
+                 {{S::kEnable, 9},
+                  {S::kPress, 9},
+                  {S::kTake, 0, 9},
+                  {S::kBegin, 9},
+                  {S::kPress, 9},
+                  {S::kTake, 0, std::nullopt},
+                  {S::kEnd, 9},
+                  {S::kTake, 0, 9}}},
+        TrapCase{
+            "OtherKeysStayLiveDuringAnAction",
+            {{S::kEnable, 9}, {S::kEnable, 5}, {S::kBegin, 9}, {S::kPress, 5}, {S::kTake, 0, 5}}},
         TrapCase{"AllOffForgetsRememberedPresses",
-                 {{S::kEnable, 9}, {S::kHold, 9}, {S::kPress, 9}, {S::kAllOff}, {S::kEnable, 9},
-                  {S::kTake, 0, std::nullopt}, {S::kPress, 12, {}, false}}},
+                 {{S::kEnable, 9},
+                  {S::kHold, 9},
+                  {S::kPress, 9},
+                  {S::kAllOff},
+                  {S::kEnable, 9},
+                  {S::kTake, 0, std::nullopt},
+                  {S::kPress, 12, {}, false}}},
         TrapCase{"ReleaseSwitchesAKeyOnEvenIfItWasOff",
                  {{S::kRelease, 10}, {S::kPress, 10}, {S::kTake, 0, 10}}},
         TrapCase{"EarlierHeldPressWaitsWhileLaterPressRuns",
-                 {{S::kEnable, 9}, {S::kEnable, 10}, {S::kHold, 10}, {S::kPress, 10}, {S::kPress, 9},
-                  {S::kTake, 0, 9}, {S::kRelease, 10}, {S::kTake, 0, 10}}}),
+                 {{S::kEnable, 9},
+                  {S::kEnable, 10},
+                  {S::kHold, 10},
+                  {S::kPress, 10},
+                  {S::kPress, 9},
+                  {S::kTake, 0, 9},
+                  {S::kRelease, 10},
+                  {S::kTake, 0, 10}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

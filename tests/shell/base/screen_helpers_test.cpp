@@ -28,7 +28,8 @@ TEST_F(ScreenHelpers, CentringRoundsHalvesToTheEvenColumn) {
     int length;
     int column;
   };
-  for (const Case c : {Case{18, 31}, Case{29, 26}, Case{33, 24}, Case{39, 20}, Case{27, 26}, Case{21, 30}}) {
+  for (const Case c :
+       {Case{18, 31}, Case{29, 26}, Case{33, 24}, Case{39, 20}, Case{27, 26}, Case{21, 30}}) {
     EXPECT_EQ(CenterColumn(c.length), c.column) << c.length;
   }
 }
@@ -80,7 +81,8 @@ TEST_F(ScreenHelpers, TestCharactersReplaceTheOldSetAndBlankTheWorkArea) {
   EXPECT_EQ(RowText(k.screen, 7), RowAt(4, testing::kTestCharactersTitle));
   EXPECT_EQ(RowText(k.screen, 9), RowAt(4, "EISH5"));
   // The work area is 64 columns wide; what lies right of it stays.
-  for (int row = 10; row <= 14; ++row) EXPECT_EQ(RowText(k.screen, row), Row(std::string(64, ' ') + "######"));
+  for (int row = 10; row <= 14; ++row)
+    EXPECT_EQ(RowText(k.screen, row), Row(std::string(64, ' ') + "######"));
 }
 
 }  // namespace

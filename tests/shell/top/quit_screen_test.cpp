@@ -17,8 +17,8 @@ using testing::Overlay;
 using testing::Row;
 using testing::RowAt;
 
-constexpr char kTopLeft = '\xC9', kAcross = '\xCD', kTopRight = '\xBB', kDown = '\xBA', kBottomLeft = '\xC8',
-               kBottomRight = '\xBC';
+constexpr char kTopLeft = '\xC9', kAcross = '\xCD', kTopRight = '\xBB', kDown = '\xBA',
+               kBottomLeft = '\xC8', kBottomRight = '\xBC';
 
 std::string Frame(char left, char middle, char right, int width) {
   return left + std::string(static_cast<std::size_t>(width - 2), middle) + right;
@@ -31,7 +31,8 @@ std::vector<std::string> QuitScreenRows() {
   rows[24] = Frame(kBottomLeft, kAcross, kBottomRight, 80);
   // The shadow, rows 8-19 and columns 19-63, of which its right column and bottom row show.
   rows[7] = Overlay(rows[7], 19, Frame(kTopLeft, kAcross, kTopRight, 45));
-  for (int row = 9; row <= 18; ++row) rows[row - 1] = Overlay(rows[row - 1], 63, std::string(1, kDown));
+  for (int row = 9; row <= 18; ++row)
+    rows[row - 1] = Overlay(rows[row - 1], 63, std::string(1, kDown));
   rows[18] = Overlay(rows[18], 19, Frame(kBottomLeft, kAcross, kBottomRight, 45));
   // The dialog, rows 7-18 and columns 18-62.
   rows[6] = Overlay(rows[6], 18, Frame(kTopLeft, kAcross, kTopRight, 45));
@@ -77,14 +78,17 @@ TEST_F(QuitScreen, ShowsTheDialogWithItsShadowOnTheFramedBackdrop) {
 
 TEST_F(QuitScreen, EachPartHasItsColours) {
   // Backdrop frame and inside: magenta on blue, blue inside.
-  for (const auto& [row, col] : {std::pair{1, 1}, {1, 40}, {25, 80}, {12, 1}, {12, 80}}) ExpectColours(row, col, 5, 1);
+  for (const auto& [row, col] : {std::pair{1, 1}, {1, 40}, {25, 80}, {12, 1}, {12, 80}})
+    ExpectColours(row, col, 5, 1);
   ExpectColours(2, 2, 5, 1);
   ExpectColours(6, 40, 5, 1);
   // Dialog: yellow on red, frame and text.
-  for (const auto& [row, col] : {std::pair{7, 18}, {7, 62}, {18, 18}, {18, 62}, {8, 19}, {17, 61}, {10, 25}})
+  for (const auto& [row, col] :
+       {std::pair{7, 18}, {7, 62}, {18, 18}, {18, 62}, {8, 19}, {17, 61}, {10, 25}})
     ExpectColours(row, col, 14, 4);
   // Shadow band: black on black along row 19 (columns 19-63) and column 63 (rows 8-18).
-  for (const auto& [row, col] : {std::pair{19, 19}, {19, 29}, {19, 51}, {19, 63}, {8, 63}, {18, 63}})
+  for (const auto& [row, col] :
+       {std::pair{19, 19}, {19, 29}, {19, 51}, {19, 63}, {8, 63}, {18, 63}})
     ExpectColours(row, col, 0, 0);
   ExpectColours(7, 63, 5, 1);
   ExpectColours(19, 64, 5, 1);
@@ -108,7 +112,8 @@ TEST_F(QuitScreen, AKeyGoesOnToTheClosingScreenAndTheEnd) {
 
 TEST_F(QuitScreen, F11ShowsTheTableInsteadOfQuitting) {
   Run("key F11");
-  EXPECT_EQ(At(25), Row("     <PgDn> <PgUp> <Arrows> = Scroll     <P> = Print File    <Esc> = Exit"));
+  EXPECT_EQ(At(25),
+            Row("     <PgDn> <PgUp> <Arrows> = Scroll     <P> = Print File    <Esc> = Exit"));
   Run("key Esc");
   EXPECT_EQ(At(4), RowAt(26, "********* TAPWELL *********"));
   EXPECT_FALSE(sim->Ended());

@@ -59,9 +59,9 @@ TEST_F(ShellScreens, KeysOutsideTheMenuAndUnboundFunctionKeysAreDropped) {
   ToMainMenu();
   const auto before = Rows();
   const std::string cursor = sim->Command("cursor");
-  for (const char* command : {"type 0", "type 6", "type 9", "type a", "type  ", "key Enter", "key Esc", "key Up",
-                              "key F1", "key F4", "key F5", "key F6", "key F7", "key F8", "key F9", "key F10",
-                              "key F12", "key #200"}) {
+  for (const char* command : {"type 0", "type 6", "type 9", "type a", "type  ", "key Enter",
+                              "key Esc", "key Up", "key F1", "key F4", "key F5", "key F6", "key F7",
+                              "key F8", "key F9", "key F10", "key F12", "key #200"}) {
     EXPECT_EQ(sim->Command(command), "ok") << command;
     EXPECT_EQ(Rows(), before) << command;
     EXPECT_EQ(sim->Command("cursor"), cursor) << command;
@@ -131,7 +131,8 @@ TEST_F(ShellScreens, MissingClosingFileShowsTheMissingFilesScreenAndEnds) {
   EXPECT_EQ(sim->Command("type 8 ; type q"), "ok");
   const auto rows = Rows();
   EXPECT_EQ(rows[9], Row("All files for Keyfox must be in the same directory and that directory"));
-  EXPECT_EQ(rows[10], Row("must be in path or you must move to that directory before running Keyfox."));
+  EXPECT_EQ(rows[10],
+            Row("must be in path or you must move to that directory before running Keyfox."));
   EXPECT_EQ(rows[11], Row(""));
   EXPECT_EQ(rows[12], Row("Please make the necessary corrections and re-run Keyfox."));
   EXPECT_EQ(rows[14], Row("Thank You for trying Keyfox,"));
@@ -156,7 +157,8 @@ TEST_F(ShellScreens, GeneralErrorScreenThenAFreshStart) {
   const auto rows = Rows();
   EXPECT_EQ(rows[0], Row(testing::kGeneralErrorTitle));
   EXPECT_EQ(rows[1], Row("Make sure that you have the latest version of Keyfox."));
-  EXPECT_EQ(rows[3], Row("An error has occurred that shows that something in your system setup is not"));
+  EXPECT_EQ(rows[3],
+            Row("An error has occurred that shows that something in your system setup is not"));
   EXPECT_EQ(rows[6], Row(testing::kGeneralErrorOccuredRow));
   EXPECT_EQ(rows[8], Row("Please mail that information to:"));
   EXPECT_EQ(rows[13], Row("and I will do my best to correct the problem"));
