@@ -420,34 +420,23 @@ TEST_F(DamagedFiles, AClosingTextThatIsAFolderShowsTheGeneralErrorScreenAndStart
 
 // ---- the files the viewer shows ----
 
-TEST_F(DamagedFiles,
-       AViewedFileThatIsAFolderShowsTheGeneralErrorScreenAndTheMainMenuStaysReachable) {
+// A folder, a pipe or a device named as a viewed file is refused at once (a pipe would
+// otherwise hold the program for ever): the general error screen, the main menu is still
+// reachable and nothing in the folder changes.
+TEST_F(DamagedFiles, AViewedFileThatIsNoPlainFileShowsTheGeneralErrorScreenAtOnce) {
   struct ViewedFile {
     const char* file;
     const char* choice;  // what opens it from the main menu
+    std::string_view kind;
   };
-  for (const ViewedFile& c :
-       {ViewedFile{"Keyfox.doc", "type 5 ; type 1"}, ViewedFile{"Keyfox.hlp", "type 7"}}) {
-    SCOPED_TRACE(c.file);
-    RestartWith({{c.file, std::string(kFolderInTheWay)}});
+  for (const ViewedFile& c : {ViewedFile{"Keyfox.doc", "type 5 ; type 1", kFolderInTheWay},
+                              ViewedFile{"Keyfox.hlp", "type 7", kFolderInTheWay},
+                              ViewedFile{"Keyfox.doc", "type 5 ; type 1", kPipeInTheWay},
+                              ViewedFile{"Keyfox.doc", "type 5 ; type 1", kDeviceInTheWay}}) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::string(c.kind));
+    RestartWith({{c.file, std::string(c.kind)}});
     ToMainMenu();
     Run(c.choice);
-    EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
-    Run("key Enter");
-    ToMainMenu();
-    EXPECT_TRUE(Shows("ENTER CHOICE (1 TO 8)"));
-    ExpectFolderAsBeforeExcept({});
-  }
-}
-
-// A pipe or a device named as a viewed file is refused at once, as a folder is, instead of
-// holding the program for ever; nothing in the folder changes.
-TEST_F(DamagedFiles, AViewedFileThatIsAPipeOrADeviceShowsTheGeneralErrorScreenAtOnce) {
-  for (const std::string_view kind : {kPipeInTheWay, kDeviceInTheWay}) {
-    SCOPED_TRACE(kind);
-    RestartWith({{"Keyfox.doc", std::string(kind)}});
-    ToMainMenu();
-    Run("type 5 ; type 1");
     EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
     Run("key Enter");
     ToMainMenu();
@@ -465,9 +454,8 @@ TEST_F(DamagedFiles, AScoresFileThatIsAPipeOrADeviceSaysTheResultCouldNotBeStore
   };
   for (const Case c : {Case{kPipeInTheWay, "it is a pipe, not a file"},
                        Case{kDeviceInTheWay, "it is a device, not a file"}}) {
-    const std::string_view kind = c.kind;
-    SCOPED_TRACE(kind);
-    RestartWith({{"Scores", std::string(kind)}});
+    SCOPED_TRACE(c.kind);
+    RestartWith({{"Scores", std::string(c.kind)}});
     ToMainMenu();
     Run("type 1");
     Run("type 1");

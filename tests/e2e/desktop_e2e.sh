@@ -60,18 +60,9 @@ if [[ -n "$packages" ]]; then
   [[ -z $(missing_packages) ]] || skip "still missing $(missing_packages) after installing"
 fi
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-KEYFOX_PID=""
-cleanup() {
-  [[ -n "$KEYFOX_PID" ]] && kill "$KEYFOX_PID" 2>/dev/null || true
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
 # --- a display of our own -----------------------------------------------------------
 source "$HERE/x_session.sh"
+open_scratch
 start_xvfb
 
 # --- the program, with its sound going to a file ---------------------------------------

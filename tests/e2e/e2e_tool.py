@@ -158,8 +158,8 @@ def check_scaling(args):
     """Every picture column and row of the screenshots (four phases of each) weighs the
     same within --spread (a share) and none weighs less than --least."""
     all_weights = {"columns": {}, "rows": {}}
-    for spec in args.shots:
-        axis, phase, path = spec.split(":", 2)
+    for shot_entry in args.shots:
+        axis, phase, path = shot_entry.split(":", 2)
         all_weights[axis].update(line_weights(path, axis, int(phase)))
     failed = False
     for axis, weights in all_weights.items():

@@ -22,17 +22,8 @@ fail() { say "FAILED: $*"; exit 1; }
 
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || skip "needs Xvfb and xdotool"
 
-WORK=$(mktemp -d)
-KEYFOX_PID=""
-XVFB_PID=""
-cleanup() {
-  [[ -n "$KEYFOX_PID" ]] && kill "$KEYFOX_PID" 2>/dev/null || true
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
 source "$HERE/x_session.sh"
+open_scratch
 start_xvfb
 
 mkdir "$WORK/run"

@@ -1,10 +1,23 @@
 # Shared by the desktop tests (sourced): a virtual X display of their own, the program's
 # window on it, and the comparison of that window with keyfox-sim's rendering of the same
-# screen. The sourcing script defines say and fail and sets WORK (its scratch folder,
-# with the data files for keyfox-sim in WORK/sim), TOOL (e2e_tool.py), SIM (keyfox-sim)
+# screen. The sourcing script defines say and fail and sets WORK (its scratch folder, or
+# open_scratch makes it; the data files for keyfox-sim go in WORK/sim), TOOL (e2e_tool.py), SIM (keyfox-sim)
 # and PICTURE_WAIT_S (how long a picture may take to show).
 
 XVFB_PID=""
+
+# open_scratch: makes the scratch folder WORK; when the script ends, the program
+# (KEYFOX_PID) and Xvfb are stopped and WORK is removed.
+open_scratch() {
+  WORK=$(mktemp -d)
+  KEYFOX_PID=""
+  trap close_scratch EXIT
+}
+close_scratch() {
+  [[ -n "$KEYFOX_PID" ]] && kill "$KEYFOX_PID" 2>/dev/null || true
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
 
 # start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless given) on the first free display
 # from :91 on and exports DISPLAY.
