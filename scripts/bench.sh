@@ -19,7 +19,9 @@ out="$build/bench"
 all=()
 for source in "$repo"/bench/*_bench.cpp "$repo"/bench/*_bench.sh; do
   name=$(basename "$source")
-  all+=("${name%.*}")
+  name=${name%.*}
+  # A bench with both a program and a script is run by its script.
+  [[ " ${all[*]} " == *" $name "* ]] || all+=("$name")
 done
 benches=("${@:-${all[@]}}")
 for name in "${benches[@]}"; do
@@ -58,6 +60,7 @@ for name in "${benches[@]}"; do
   status=0
   case $name in
     pulse_sound_bench) bash "$repo/bench/$name.sh" "$build/keyfox" "$build/keyfox-sim" ;;
+    window_redraw_bench) bash "$repo/bench/$name.sh" "$build/$name" ;;
     logo_blink_bench | send_mode_latency_bench | audio_latency_bench) with_display "$build/$name" ;;
     *) (cd "$out" && "$build/$name") ;;
   esac 2>&1 | tee "$out/$name.txt"

@@ -1,6 +1,6 @@
 #pragma once
 // The navigation state: which screen is current, known by the screen's name. Each screen
-// declares its own states beside its screen functions (nav::kMain in shell/main_menu.h,
+// declares its own states beside its screen functions (nav::kMain in shell/top/main_menu.h,
 // nav::kSelectLesson in training/lessons.h, ...), so a new screen never changes this file.
 
 #include <string_view>
