@@ -19,24 +19,27 @@ close_scratch() {
   rm -rf "$WORK"
 }
 
-# start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless given) on the first free display
-# from :91 on and exports DISPLAY.
+# start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless given) on a display number that
+# the X server itself picks as free (-displayfd), so that two test runs, or another X
+# server starting at the same moment, can never end up sharing one display; exports DISPLAY.
 start_xvfb() {
-  local number size=${1:-1280x1024}
-  for number in $(seq 91 130); do
-    [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
-    Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$number"
-    for _ in $(seq 50); do
-      xdotool getdisplaygeometry >/dev/null 2>&1 && break
-      sleep 0.1
-    done
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  local size=${1:-1280x1024} number=""
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/xvfb.display" \
+    >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    number=$(head -n 1 "$WORK/xvfb.display" 2>/dev/null || true)
+    [[ -n "$number" ]] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ -z "$number" ]]; then
     kill "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=""
-  done
-  [[ -n "$XVFB_PID" ]] || fail "could not start Xvfb"
+    cat "$WORK/xvfb.log" >&2
+    fail "could not start Xvfb"
+  fi
+  export DISPLAY=":$number"
   say "Xvfb on $DISPLAY"
 }
 
