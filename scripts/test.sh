@@ -4,7 +4,7 @@
 # window scales under a virtual X server, the printing test and
 # the Debian package's test (tests/package); then the core alone (KEYFOX_DESKTOP=OFF) into
 # build-core/ with its tests; then a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-asan/ of the unit tests and keyfox-sim only, which
+# UndefinedBehaviorSanitizer into build-asan/ of the unit tests and the programs they run, which
 # runs the unit tests and a minute of the monkey (tests/monkey), where any sanitizer report
 # is a failure. Says how long each phase took, and ends with one line counting them all,
 # "all: N passed, M failed" with ", K skipped" when some did not run, and fails when any
@@ -88,9 +88,11 @@ cmake --build "$repo/build-core" -j"$(nproc)" --target keyfox_tests keyfox-sim k
 phase "core-only tests (ctest)"
 run_ctest "$repo/build-core"
 
-# The sanitizer build: the unit tests, then the monkey with a fixed seed for a minute.
+# The sanitizer build: the unit tests (the desktop host's too, which start the desktop
+# program), then the monkey with a fixed seed for a minute. Every test ctest knows of must
+# be built, or it counts as failed.
 phase "sanitizer build"
-build_sanitized "$repo" keyfox_tests keyfox-sim
+build_sanitized "$repo" keyfox_tests keyfox_desktop_tests keyfox keyfox-sim
 phase "sanitizer unit tests (ctest)"
 run_ctest "$repo/build-asan"
 phase "monkey"
