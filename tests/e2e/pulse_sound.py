@@ -89,12 +89,13 @@ class Processes:
                     child.wait()
 
 
-def start_pulseaudio(procs, work):
-    """A daemon of our own; as root too, as a per-user daemon with its own directories."""
+def start_pulseaudio(procs, work, socket_name="native"):
+    """A daemon of our own; as root too, as a per-user daemon with its own directories,
+    answering on the socket `socket_name` of its runtime directory."""
     home, runtime = os.path.join(work, "pulse-home"), os.path.join(work, "pulse-run")
     os.makedirs(home)
     os.makedirs(runtime, mode=0o700)
-    socket = os.path.join(runtime, "native")
+    socket = os.path.join(runtime, socket_name)
     script = os.path.join(work, "default.pa")
     with open(script, "w") as f:
         f.write(f"load-module module-native-protocol-unix auth-anonymous=1 socket={socket}\n"

@@ -2,7 +2,7 @@
 """The desktop program's sound when its PulseAudio server goes away and comes back
 (standard library only).
 
-  server_restart.py KEYFOX [--restarts N] [--keep DIR]
+  server_restart.py KEYFOX [--restarts N]
 
 Starts a private PulseAudio daemon and Xvfb (as pulse_sound.py does) and the real keyfox,
 whose title screen spells its logo in Morse from the start. Then, N times: kills the
@@ -10,6 +10,12 @@ daemon with SIGKILL, checks that the window's title says "Keyfox - no sound" whi
 gone, starts a new daemon on the same socket and measures the time from the new daemon's
 start to the next tone heard in its sink's monitor, and that the title is "Keyfox" again.
 Fails when a tone takes more than 2 s after the new start, or a title is wrong.
+
+The new daemon is started in two steps. An idle null sink works in blocks of 2 s, and a
+recorder that joins it hears nothing until its block ends: started with the daemon, the
+recorder would add up to 2 s of its own to every figure. So the daemon first answers on a
+socket of the test's alone, the recorder joins there, and once the sink passes sound to the
+monitor the daemon opens the program's socket: its start, as the program can see it.
 """
 
 import argparse
@@ -52,13 +58,31 @@ def wait_for_title(display, wanted, seconds):
     return False
 
 
-def start_daemon(procs, work, number):
-    """A daemon on the run's socket, its directories kept (pulse_sound makes them anew)."""
+def start_daemon(procs, work, number, socket_name="native"):
+    """A daemon on the socket `socket_name`, the directories of the one before kept
+    (pulse_sound makes them anew)."""
     home, runtime = os.path.join(work, "pulse-home"), os.path.join(work, "pulse-run")
     if number > 0:
         os.rename(home, f"{home}-{number}")
         os.rename(runtime, f"{runtime}-{number}")
-    return pulse_sound.start_pulseaudio(procs, work)
+    return pulse_sound.start_pulseaudio(procs, work, socket_name)
+
+
+def start_listening_daemon(procs, work, number):
+    """The new daemon with its recorder already hearing the sink; returns the daemon, the
+    recorder and the moment the program's socket opened."""
+    daemon, control = start_daemon(procs, work, number, "control")
+    recorder = pulse_sound.Recorder(procs, control, work)
+    deadline = time.monotonic() + 10
+    while recorder.samples_so_far() == 0:
+        if time.monotonic() > deadline:
+            raise pulse_sound.Failure("the new daemon's sink passed nothing to its monitor in 10 s")
+        time.sleep(0.005)
+    socket = os.path.join(work, "pulse-run", "native")
+    opened = time.monotonic()
+    subprocess.run(["pactl", "--server", control, "load-module", "module-native-protocol-unix",
+                    "auth-anonymous=1", f"socket={socket}"], check=True, capture_output=True)
+    return daemon, recorder, opened
 
 
 def run(args, work, procs):
@@ -80,12 +104,7 @@ def run(args, work, procs):
         if not wait_for_title(display, "Keyfox - no sound", 3):
             failures.append(f"restart {number}: the title did not say there is no sound")
         time.sleep(1)
-        started = time.monotonic()
-        daemon, server_again = start_daemon(procs, work, number)
-        answering = time.monotonic()
-        if server_again != server:
-            raise pulse_sound.Failure(f"the new daemon is at {server_again}, not {server}")
-        recorder = pulse_sound.Recorder(procs, server, work)
+        daemon, recorder, started = start_listening_daemon(procs, work, number)
         deadline = started + 10
         while recorder.last_sound < 0 and time.monotonic() < deadline:
             if keyfox.poll() is not None:
@@ -99,8 +118,7 @@ def run(args, work, procs):
             first = next(i for i, v in enumerate(samples) if v != 0.0)
             heard = recorder.origin + first / pulse_sound.RATE
             delays.append(heard - started)
-            say(f"restart {number}: first tone {heard - started:.3f} s after the new server's start "
-                f"({heard - answering:.3f} s after it first answered)")
+            say(f"restart {number}: first tone {heard - started:.3f} s after the new server's start")
             if heard - started > LIMIT_S:
                 failures.append(f"restart {number}: {heard - started:.3f} s to the first tone")
         if not wait_for_title(display, "Keyfox", 3):
