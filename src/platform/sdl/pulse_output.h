@@ -42,9 +42,10 @@ class PulseOutput {
   // Silence written in front of a sound that follows a silence in which the stream ran
   // dry. The server then rewrites what its sink had already mixed ahead, and a listener
   // to the sink's monitor may have taken some of that already: this is what it loses.
-  // Measured at the monitor on a loaded machine, one sample here lost up to 2 ms of the
-  // first tone; 10 ms (the old figure) lost nothing but was 10 of the 11 ms from key to tone.
-  static constexpr double kPrerollSeconds = 0.003;
+  // Measured at the monitor, one sample here lost up to 2 ms of the first tone, and 1 ms
+  // up to 1.8 ms; 2 ms lost nothing. 10 ms (the old figure) lost nothing either but was 10
+  // of the 11 ms from key to tone.
+  static constexpr double kPrerollSeconds = 0.002;
 
   // Connects to the server libpulse finds (PULSE_SERVER, the desktop session's) without
   // starting one; null, with the reason in `error`, when there is none or it fails.

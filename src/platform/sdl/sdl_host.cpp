@@ -24,9 +24,6 @@ constexpr double kFrameInterval = 1 / kRefreshHz;
 // keys in a loop, right after each wait too. Within this time of the last fetch it gets what
 // SDL already holds; a key pressed meanwhile comes with the next fetch, a millisecond later.
 constexpr double kShortestEventFetchInterval = 0.001;
-// A wait looks for the window system's events this often: a key is taken at most this
-// late, and the wait costs the program about 1.5 % of a core.
-constexpr double kEventLook_ms = 2;
 // A wait for a sound's start looks again at least this often.
 constexpr double kShortestSoundWait = 0.001;
 
@@ -160,11 +157,6 @@ void SdlHost::PollEvents() {
 }
 
 void SdlHost::WaitUntil(double seconds) {
-  // SDL_WaitEventTimeout is not used. While a thread waits in it, an event pushed from any
-  // other thread (SDL's audio threads push theirs) makes SDL send the window a wake-up
-  // message from that thread; when closing destroys the window meanwhile, the X server
-  // refuses the message (BadWindow, X_SendEvent) and Xlib ends the program with status 1.
-  // Looking for events every kEventLook_ms sends no message at all.
   for (;;) {
     bool fetched = false;
     SDL_Event event;
@@ -175,7 +167,7 @@ void SdlHost::WaitUntil(double seconds) {
     lastEventFetch_ = Seconds();
     const double wait = seconds - lastEventFetch_;
     if (fetched || wait <= 0) return;
-    SDL_Delay(static_cast<Uint32>(std::clamp(std::ceil(wait * 1000), 1.0, kEventLook_ms)));
+    eventWait_.For(wait);
   }
 }
 

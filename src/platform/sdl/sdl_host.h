@@ -15,6 +15,7 @@
 
 #include "platform/host.h"
 #include "platform/sdl/cups_printer.h"
+#include "platform/sdl/event_wait.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_presenter.h"
 
@@ -113,6 +114,7 @@ class SdlHost final : public Host {
   SdlVideo video_;
   std::uint64_t origin_;
   Presenter presenter_;
+  EventWait eventWait_{presenter_.Window()};
   SdlAudio audio_;
   CupsPrinter printer_;
   std::deque<Key> keys_;
