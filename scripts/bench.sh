@@ -61,6 +61,7 @@ for name in "${benches[@]}"; do
   case $name in
     pulse_sound_bench) bash "$repo/bench/$name.sh" "$build/keyfox" "$build/keyfox-sim" ;;
     window_redraw_bench) bash "$repo/bench/$name.sh" "$build/$name" ;;
+    screen_ear_bench) bash "$repo/bench/$name.sh" "$build/keyfox" ;;
     logo_blink_bench | send_mode_latency_bench | audio_latency_bench) with_display "$build/$name" ;;
     *) (cd "$out" && "$build/$name") ;;
   esac 2>&1 | tee "$out/$name.txt"

@@ -75,6 +75,7 @@ run_script_test "$repo/tests/e2e/hangup_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/close_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/pulse_sound_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/e2e/server_restart_e2e.sh" "$repo/build/keyfox"
+run_script_test "$repo/tests/e2e/screen_ear_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/scaling_test.sh" "$repo/build/keyfox-scaling-pattern"
 run_script_test "$repo/tests/e2e/starved_sound_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/cups/cups_print_test.sh" "$repo/build/keyfox_cups_test" \

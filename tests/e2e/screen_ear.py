@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""How far the picture is from the sound, measured where the user meets both (standard
+library only).
+
+  screen_ear.py KEYFOX [--starts N] [--seconds S] [--load N] [--rate R] [--limit-ms MS]
+
+Starts a private PulseAudio daemon with a null sink and a private Xvfb (as pulse_sound.py
+does), records the sink's monitor, and starts the real keyfox N times. Each time it
+watches the logo's key blink, first on the title screen right after start-up, then from
+the main menu's choice 4: a patch of the key, in the colour that goes dark with the code,
+is read from the X server's own picture of the screen (GetImage on the root window, over
+the X protocol, --rate times a second: 2000 unless told). Each element's trailing silence should
+show the key dark: dark when the tone ends in the monitor, lit again one dit later. For
+every change seen on the screen the offset is the screen's time minus the ear's (negative:
+the picture is early). Prints, per part and over all starts, the median and worst
+offset, and the shortest and longest dark picture beside the dit.
+
+Fails when a worst offset is over --limit-ms (default: no limit, just report), or
+when something did not run. With --load N, N busy processes run throughout.
+"""
+
+import argparse
+import bisect
+import os
+import shutil
+import socket
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_tool  # noqa: E402  (its tone finder)
+import pulse_sound  # noqa: E402  (its daemon, X server, keyboard and recorder)
+
+RATE = pulse_sound.RATE
+# The picture is 640x350; this patch of it is the key, in palette entry 4, which the
+# code's silences turn dark (a 9x9 block of it around this pixel).
+PICTURE_WIDTH, PICTURE_HEIGHT = 640, 350
+KEY_PIXEL = (549, 232)
+PATCH = 3  # window pixels on each side, read around the key pixel's place
+DARK_BELOW = 0x55  # red of the patch's middle: lit is 0xAA, dark 0
+# An element's trailing silence and the change that shows it are paired within this.
+PAIRING_S = 0.2
+
+
+def say(text):
+    print(f"screen-ear: {text}", flush=True)
+
+
+# --------------------------------------------------------------------- the X server's picture
+
+class XScreen:
+    """A bare X protocol connection over the display's socket, enough to read a few pixels
+    of the root window: what the X server shows, whatever the program believes."""
+
+    def __init__(self, display):
+        number = display.lstrip(":").split(".")[0]
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.connect(f"/tmp/.X11-unix/X{number}")
+        self.sock.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))  # little-endian, no auth
+        head = self._receive(8)
+        body = self._receive(struct.unpack_from("<H", head, 6)[0] * 4)
+        if head[0] != 1:
+            raise pulse_sound.Failure(f"the X server refused the connection: {body[:head[1]]!r}")
+        vendor_length = struct.unpack_from("<H", body, 16)[0]
+        formats = body[21]
+        screen = 32 + (vendor_length + 3) // 4 * 4 + 8 * formats
+        self.root = struct.unpack_from("<I", body, screen)[0]
+
+    def _receive(self, count):
+        data = bytearray()
+        while len(data) < count:
+            piece = self.sock.recv(count - len(data))
+            if not piece:
+                raise pulse_sound.Failure("the X server closed the connection")
+            data += piece
+        return bytes(data)
+
+    def red_at(self, x, y, size):
+        """The red of the middle of a size x size square of the screen (32-bit pixels)."""
+        self.sock.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, x, y, size, size, 0xFFFFFFFF))
+        head = self._receive(32)
+        while head[0] >= 2:  # an event every client gets (MappingNotify): not ours to handle
+            head = self._receive(32)
+        if head[0] != 1:
+            raise pulse_sound.Failure(f"GetImage of {size}x{size} at {x},{y} failed (X error {head[1]})")
+        data = self._receive(struct.unpack_from("<I", head, 4)[0] * 4)
+        middle = (size // 2 * size + size // 2) * 4
+        return data[middle + 2]  # B, G, R, X
+
+
+def window_geometry(display, pid):
+    env = dict(os.environ, DISPLAY=display)
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                               capture_output=True, text=True, env=env).stdout.split()
+        if found:
+            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[-1]],
+                                   capture_output=True, text=True, env=env).stdout
+            values = dict(line.split("=", 1) for line in shell.split())
+            return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        time.sleep(0.05)
+    raise pulse_sound.Failure("keyfox's window did not appear within 20 s")
+
+
+def key_place(geometry):
+    """Where the key pixel is on the screen: the picture fills the largest 4:3 area of the
+    window, in its middle."""
+    x, y, width, height = geometry
+    fitted_width, fitted_height = min(width, height * 4 // 3), min(height, width * 3 // 4)
+    left, top = x + (width - fitted_width) // 2, y + (height - fitted_height) // 2
+    px, py = KEY_PIXEL
+    return (left + int((px + 0.5) * fitted_width / PICTURE_WIDTH),
+            top + int((py + 0.5) * fitted_height / PICTURE_HEIGHT))
+
+
+def watch_key(screen, place, seconds, rate):
+    """The key's changes for `seconds`: (moment, dark) pairs, each moment the middle of
+    the first reading that showed it; and how many readings a second were made. Reads at
+    most `rate` times a second, so that the watching itself leaves the processors to the
+    program and the X server."""
+    x, y = place
+    changes, readings, dark = [], 0, None
+    start = time.monotonic()
+    end = start + seconds
+    while True:
+        before = time.monotonic()
+        if before >= end:
+            break
+        due = start + readings / rate
+        if before < due:
+            time.sleep(due - before)
+            before = time.monotonic()
+        now_dark = screen.red_at(x - PATCH, y - PATCH, 2 * PATCH + 1) < DARK_BELOW
+        after = time.monotonic()
+        readings += 1
+        if now_dark != dark:
+            changes.append(((before + after) / 2, now_dark))
+            dark = now_dark
+    return changes[1:], readings / seconds  # the first reading is no change
+
+
+# --------------------------------------------------------------------- the ear
+
+def heard_tones(recorder, samples):
+    """Each tone's start and end on the monotonic clock, tied to it by the recorder's
+    arrivals of the second around it."""
+    tones = []
+    for first, end in e2e_tool.find_tones(samples, RATE):
+        rough = recorder.origin + first / RATE
+        low = bisect.bisect_left(recorder.arrivals, rough - 0.5)
+        high = bisect.bisect_left(recorder.arrivals, rough + 1.0)
+        origin = min(recorder.origins[low:high]) if high > low else recorder.origin
+        tones.append((origin + first / RATE, origin + end / RATE))
+    return tones
+
+
+def offsets(changes, tones, dit):
+    """The offset of each change from the silence it shows, and how long each dark
+    picture lasted."""
+    ends = [end for _, end in tones]
+    found, dark_lengths, dark_since = [], [], None
+    for moment, dark in changes:
+        # Dark as a tone ends; lit again one dit later, as the silence after it ends.
+        wanted = [end + (0 if dark else dit) for end in ends]
+        k = bisect.bisect_left(wanted, moment)
+        near = min((wanted[i] for i in (k - 1, k) if 0 <= i < len(wanted)),
+                   key=lambda w: abs(w - moment), default=None)
+        if near is not None and abs(near - moment) <= PAIRING_S:
+            found.append(1000 * (moment - near))
+        if dark:
+            dark_since = moment
+        elif dark_since is not None:
+            dark_lengths.append(1000 * (moment - dark_since))
+            dark_since = None
+    return found, dark_lengths
+
+
+def dit_seconds(tones):
+    """The dit, as the shortest tones of the recording last."""
+    lengths = sorted(end - start for start, end in tones)
+    return statistics.median(lengths[:max(1, len(lengths) // 3)])
+
+
+# --------------------------------------------------------------------- a run
+
+def one_start(args, procs, work, server, display, number):
+    run_dir = os.path.join(work, f"run-{number}")
+    shutil.copytree(args.data, run_dir)
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER=server)
+    recorder = pulse_sound.Recorder(procs, server, work)
+    while recorder.samples_so_far() == 0:
+        time.sleep(0.005)
+    keyfox = procs.start([args.keyfox], cwd=run_dir, env=env, stdout=subprocess.DEVNULL,
+                         stderr=open(os.path.join(work, f"keyfox-{number}.err"), "w"))
+    geometry = window_geometry(display, keyfox.pid)
+    screen = XScreen(display)
+    place = key_place(geometry)
+    parts = {}
+    parts["title after start-up"], rate = watch_key(screen, place, args.seconds, args.rate)
+    keyboard = pulse_sound.Keyboard(display)
+    keyboard.press("space")  # the title's key: the main menu
+    time.sleep(0.5)
+    keyboard.press("4")  # the logo screen
+    parts["logo from the menu"], _ = watch_key(screen, place, args.seconds, args.rate)
+    keyboard.close()
+    if keyfox.poll() is not None:
+        raise pulse_sound.Failure(f"keyfox ended with status {keyfox.returncode}")
+    keyfox.terminate()
+    keyfox.wait()
+    time.sleep(0.3)
+    tones = heard_tones(recorder, recorder.stop())
+    if not tones:
+        raise pulse_sound.Failure(f"start {number}: no tone heard")
+    dit = dit_seconds(tones)
+    results = {}
+    for part, changes in parts.items():
+        if not changes:
+            raise pulse_sound.Failure(f"start {number}, {part}: the key never changed on the screen")
+        found, dark_lengths = offsets(changes, tones, dit)
+        results[part] = (found, dark_lengths)
+        say(f"start {number}, {part}: {describe(found)}; dark pictures "
+            f"{min(dark_lengths, default=0):.1f}-{max(dark_lengths, default=0):.1f} ms "
+            f"(dit {1000 * dit:.1f} ms); {len(found)} of {len(changes)} changes paired; "
+            f"{rate:.0f} readings a second")
+    return results, dit
+
+
+def describe(found):
+    if not found:
+        return "no change paired with a silence"
+    worst = max(found, key=abs)
+    return f"screen - ear median {statistics.median(found):+.1f} ms, worst {worst:+.1f} ms"
+
+
+def run(args, work, procs):
+    daemon, server = pulse_sound.start_pulseaudio(procs, work)
+    xvfb, display = pulse_sound.start_xvfb(procs, work)
+    for _ in range(args.load):
+        procs.start(["sh", "-c", "while :; do :; done"])
+    totals = {}
+    dits = []
+    for number in range(1, args.starts + 1):
+        results, dit = one_start(args, procs, work, server, display, number)
+        dits.append(dit)
+        for part, (found, dark_lengths) in results.items():
+            total = totals.setdefault(part, ([], [], []))
+            total[0].extend(found)
+            total[1].extend(dark_lengths)
+            total[2].append(max(map(abs, found), default=float("inf")))
+    failures = []
+    for part, (found, dark_lengths, worst_per_start) in totals.items():
+        say(f"{part}, {args.starts} starts, load {args.load}: {describe(found)}; worst of each start "
+            + ", ".join(f"{w:.1f}" for w in worst_per_start) + " ms; dark pictures "
+            f"{min(dark_lengths, default=0):.1f}-{max(dark_lengths, default=0):.1f} ms "
+            f"(dit {1000 * statistics.median(dits):.1f} ms)")
+        if args.limit_ms is not None and max(worst_per_start) > args.limit_ms:
+            failures.append(f"{part}: the picture was {max(worst_per_start):.1f} ms from the sound")
+    for failure in failures:
+        say("FAIL " + failure)
+    return 1 if failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("keyfox")
+    parser.add_argument("--data", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
+    parser.add_argument("--starts", type=int, default=5)
+    parser.add_argument("--seconds", type=float, default=6)
+    parser.add_argument("--load", type=int, default=0)
+    parser.add_argument("--rate", type=float, default=2000, help="readings of the screen a second, at most")
+    parser.add_argument("--limit-ms", type=float)
+    args = parser.parse_args()
+    args.keyfox = os.path.abspath(args.keyfox)
+    work = tempfile.mkdtemp(prefix="keyfox-screen-ear-")
+    procs = pulse_sound.Processes()
+    try:
+        return run(args, work, procs)
+    except pulse_sound.Failure as failure:
+        say(f"FAIL {failure}")
+        return 1
+    finally:
+        procs.stop_all()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The logo's picture in step with its sound where the user meets both: over two starts of
+# the real keyfox, the key's blinks read from the X server's picture against the tones in
+# the PulseAudio sink's monitor (tests/e2e/screen_ear.py), on the title screen right after
+# start-up and from the main menu. Fails when a blink is more than 25 ms from its silence
+# (the target, 15 ms, is bench/screen_ear_bench.sh's; the margin is for a busy test host).
+#
+#   tests/e2e/screen_ear_e2e.sh BUILD/keyfox
+#
+# Installs PulseAudio, its tools, Xvfb, xdotool and Python 3 when they are missing; skips
+# (exit 77, counted as skipped) with a message only when that cannot be done.
+set -euo pipefail
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 KEYFOX" >&2
+  exit 2
+fi
+HERE=$(dirname "$(realpath "$0")")
+source "$HERE/../../scripts/deps.sh"
+
+PACKAGES=(pulseaudio pulseaudio-utils xvfb xdotool python3)
+if ! ensure_packages "${PACKAGES[@]}"; then
+  echo "screen-ear e2e: SKIPPED: needs ${PACKAGES[*]} and cannot install them"
+  exit 77
+fi
+
+python3 "$HERE/screen_ear.py" "$1" --starts 2 --limit-ms 25
+echo "screen-ear e2e: passed"
