@@ -17,7 +17,7 @@ if [[ $# -lt 2 ]]; then
 fi
 HERE=$(dirname "$(realpath "$0")")
 source "$HERE/../scripts/deps.sh"
-ensure_packages pulseaudio pulseaudio-utils xvfb xdotool python3
+ensure_packages "${SOUND_TEST_PACKAGES[@]}"
 TOOL="$HERE/../tests/e2e/pulse_sound.py"
 
 echo "== Keyfox's own PulseAudio stream"

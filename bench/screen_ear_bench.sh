@@ -2,8 +2,8 @@
 # How far the picture is from the sound where the user meets both: the logo's key blinking
 # with the code, read from the X server's picture of the screen against the tones in the
 # PulseAudio sink's monitor (tests/e2e/screen_ear.py), over five starts of the real keyfox,
-# on the title screen right after start-up and from the main menu; on a quiet machine, then
-# with six busy processes beside it.
+# on the title screen right after start-up and from the main menu, and the send mode's
+# echo of typed characters; on a quiet machine, then with six busy processes beside it.
 #
 #   bench/screen_ear_bench.sh BUILD/keyfox
 set -euo pipefail
@@ -13,7 +13,7 @@ if [[ $# -ne 1 ]]; then
 fi
 HERE=$(dirname "$(realpath "$0")")
 source "$HERE/../scripts/deps.sh"
-ensure_packages pulseaudio pulseaudio-utils xvfb xdotool python3
+ensure_packages "${SOUND_TEST_PACKAGES[@]}"
 TOOL="$HERE/../tests/e2e/screen_ear.py"
 
 echo "== quiet"

@@ -41,3 +41,14 @@ BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpulse-dev libcups2-dev 
 # virtual display to start the installed program on.
 PACKAGE_TEST_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-db xvfb xdotool x11-utils imagemagick
                        python3)
+
+# What the sound tests and benches use: a PulseAudio server and its tools, a virtual X
+# server and XTest keys, and Python.
+SOUND_TEST_PACKAGES=(pulseaudio pulseaudio-utils xvfb xdotool python3)
+# ensure_sound_test_packages LABEL: installs them when missing; when that cannot be done,
+# says so under LABEL and ends the script as skipped (exit 77).
+ensure_sound_test_packages() {
+  ensure_packages "${SOUND_TEST_PACKAGES[@]}" && return 0
+  echo "$1: SKIPPED: needs ${SOUND_TEST_PACKAGES[*]} and cannot install them"
+  exit 77
+}

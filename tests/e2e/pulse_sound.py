@@ -156,16 +156,28 @@ class Keyboard:
 
     def press(self, name):
         """Presses and releases a key; returns the monotonic time of the press."""
-        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
-        if code == 0:
-            raise Failure(f"no key code for {name}")
+        moment = self.down(name)
+        time.sleep(0.02)
+        self.up(name)
+        return moment
+
+    def down(self, name):
+        """Presses a key and returns at once, with the monotonic time of the press."""
+        code = self._code(name)
         moment = time.monotonic()
         self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
         self.x11.XFlush(self.display)
-        time.sleep(0.02)
-        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
-        self.x11.XFlush(self.display)
         return moment
+
+    def up(self, name):
+        self.xtst.XTestFakeKeyEvent(self.display, self._code(name), 0, 0)
+        self.x11.XFlush(self.display)
+
+    def _code(self, name):
+        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+        if code == 0:
+            raise Failure(f"no key code for {name}")
+        return code
 
     def close(self):
         self.x11.XCloseDisplay(self.display)
@@ -590,10 +602,8 @@ def report(args, sendings, unloaded_count, expected, figures, sample_count, cloc
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("keyfox")
-    parser.add_argument("sim")
-    parser.add_argument("--data", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
+    parser = keyfox_arguments(__doc__)
+    parser.add_argument("sim", type=os.path.abspath)
     parser.add_argument("--sending-seconds", type=float, default=60)
     parser.add_argument("--unloaded-seconds", type=float, default=0)
     parser.add_argument("--load", type=int, default=2)
@@ -608,23 +618,38 @@ def main():
                         help="an environment variable for keyfox only (to try settings)")
     parser.add_argument("--keep", help="keep the run's files (recording, logs) in this directory")
     args = parser.parse_args()
-    args.keyfox, args.sim = os.path.abspath(args.keyfox), os.path.abspath(args.sim)
     for tool in ("pulseaudio", "pactl", "parec", "Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             say(f"FAIL {tool} is missing")
             return 1
-    work = tempfile.mkdtemp(prefix="keyfox-pulse-")
+    return run_in_scratch(run, args, "keyfox-pulse-", say, keep=args.keep)
+
+
+def keyfox_arguments(doc):
+    """The command line every sound tool starts with: its text as the help, the keyfox
+    program, and --data, the folder of the files keyfox starts with."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("keyfox", type=os.path.abspath)
+    parser.add_argument("--data", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
+    return parser
+
+
+def run_in_scratch(run, args, prefix, report, keep=None):
+    """run(args, work, procs) in a scratch folder of its own, with the processes it starts
+    stopped and the folder removed however it ends (copied to `keep` first, when given); a
+    Failure is reported and gives status 1."""
+    work = tempfile.mkdtemp(prefix=prefix)
     procs = Processes()
     try:
         return run(args, work, procs)
     except Failure as failure:
-        say(f"FAIL {failure}")
+        report(f"FAIL {failure}")
         return 1
     finally:
         procs.stop_all()
-        if args.keep:
-            shutil.rmtree(args.keep, ignore_errors=True)
-            shutil.copytree(work, args.keep, ignore=shutil.ignore_patterns("pulse-run"))
+        if keep:
+            shutil.rmtree(keep, ignore_errors=True)
+            shutil.copytree(work, keep, ignore=shutil.ignore_patterns("pulse-run"))
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -18,11 +18,7 @@ fi
 HERE=$(dirname "$(realpath "$0")")
 source "$HERE/../../scripts/deps.sh"
 
-PACKAGES=(pulseaudio pulseaudio-utils xvfb xdotool python3)
-if ! ensure_packages "${PACKAGES[@]}"; then
-  echo "pulse sound e2e: SKIPPED: needs ${PACKAGES[*]} and cannot install them"
-  exit 77
-fi
+ensure_sound_test_packages "pulse sound e2e"
 
 python3 "$HERE/pulse_sound.py" "$1" "$2" --sending-seconds 60 --idle-seconds 5 --long-silence-every 8 --max-holes 0
 echo "pulse sound e2e: passed"

@@ -7,19 +7,22 @@ library only).
 Starts a private PulseAudio daemon with a null sink and a private Xvfb (as pulse_sound.py
 does), records the sink's monitor, and starts the real keyfox N times. Each time it
 watches the logo's key blink, first on the title screen right after start-up, then from
-the main menu's choice 4: a patch of the key, in the colour that goes dark with the code,
-is read from the X server's own picture of the screen (GetImage on the root window, over
-the X protocol, --rate times a second: 2000 unless told). Each element's trailing silence should
-show the key dark: dark when the tone ends in the monitor, lit again one dit later. For
-every change seen on the screen the offset is the screen's time minus the ear's (negative:
-the picture is early). Prints, per part and over all starts, the median and worst
-offset, and the shortest and longest dark picture beside the dit.
+the main menu's choice 4, and then the send mode's echo of typed characters, all read
+from the X server's own picture of the screen (GetImage on the root window, over the X
+protocol, --rate times a second: 2000 unless told).
+
+For the logo it reads a patch of the key, in the colour that goes dark with the code.
+Each element's trailing silence should show the key dark: dark when the tone ends in the
+monitor, lit again one dit later. For every change seen on the screen the offset is the
+screen's time minus the ear's (negative: the picture is early). In the send mode a T is
+typed eight times: each should show on the line as its dah is heard to begin, and its
+offset is from the start of that tone. Prints, per part and over all starts, the median
+and worst offset, and for the logo the shortest and longest dark picture beside the dit.
 
 Fails when a worst offset is over --limit-ms (default: no limit, just report), or
 when something did not run. With --load N, N busy processes run throughout.
 """
 
-import argparse
 import bisect
 import os
 import shutil
@@ -28,7 +31,6 @@ import statistics
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -42,6 +44,12 @@ PICTURE_WIDTH, PICTURE_HEIGHT = 640, 350
 KEY_PIXEL = (549, 232)
 PATCH = 3  # window pixels on each side, read around the key pixel's place
 DARK_BELOW = 0x55  # red of the patch's middle: lit is 0xAA, dark 0
+# The text screen's cells, and the glyph rows of one that a character fills and the low
+# block cursor does not; the send mode's line, where each typed character shows.
+CELL_WIDTH, CELL_HEIGHT = 8, 14
+GLYPH_ROWS = (2, 6)
+SEND_LINE_ROW, SEND_LINE_COLUMN = 14, 4
+ECHOES = 8
 # An element's trailing silence and the change that shows it are paired within this.
 PAIRING_S = 0.2
 
@@ -79,17 +87,22 @@ class XScreen:
             data += piece
         return bytes(data)
 
-    def red_at(self, x, y, size):
-        """The red of the middle of a size x size square of the screen (32-bit pixels)."""
-        self.sock.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, x, y, size, size, 0xFFFFFFFF))
+    def pixels(self, x, y, width, height):
+        """A rectangle of the screen, as 32-bit pixels (B, G, R, unused)."""
+        self.sock.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, x, y, width, height, 0xFFFFFFFF))
         head = self._receive(32)
         while head[0] >= 2:  # an event every client gets (MappingNotify): not ours to handle
             head = self._receive(32)
         if head[0] != 1:
-            raise pulse_sound.Failure(f"GetImage of {size}x{size} at {x},{y} failed (X error {head[1]})")
-        data = self._receive(struct.unpack_from("<I", head, 4)[0] * 4)
+            raise pulse_sound.Failure(f"GetImage of {width}x{height} at {x},{y} failed (X error {head[1]})")
+        return self._receive(struct.unpack_from("<I", head, 4)[0] * 4)
+
+    def red_at(self, x, y, size):
+        """The red of the middle of a size x size square of the screen."""
+        data = self.pixels(x, y, size, size)
         middle = (size // 2 * size + size // 2) * 4
-        return data[middle + 2]  # B, G, R, X
+        return data[middle + 2]
+
 
 
 def window_geometry(display, pid):
@@ -116,6 +129,43 @@ def key_place(geometry):
     px, py = KEY_PIXEL
     return (left + int((px + 0.5) * fitted_width / PICTURE_WIDTH),
             top + int((py + 0.5) * fitted_height / PICTURE_HEIGHT))
+
+
+def cell_rectangle(geometry, row, column):
+    """The screen rectangle of the upper glyph rows of a text cell (rows and columns from 1),
+    above where the low block cursor blinks: it changes only when a character is put there."""
+    x, y, width, height = geometry
+    fitted_width, fitted_height = min(width, height * 4 // 3), min(height, width * 3 // 4)
+    left, top = x + (width - fitted_width) // 2, y + (height - fitted_height) // 2
+    x_scale, y_scale = fitted_width / PICTURE_WIDTH, fitted_height / PICTURE_HEIGHT
+    cell_x, cell_y = (column - 1) * CELL_WIDTH, (row - 1) * CELL_HEIGHT
+    x0, x1 = int(left + cell_x * x_scale), int(left + (cell_x + CELL_WIDTH) * x_scale)
+    y0 = int(top + (cell_y + GLYPH_ROWS[0]) * y_scale)
+    y1 = int(top + (cell_y + GLYPH_ROWS[1]) * y_scale)
+    return x0, y0, x1 - x0, y1 - y0
+
+
+def watch_echo(screen, keyboard, rectangle, name, rate):
+    """Presses the key and watches the cell until what it shows changes: the moments of
+    the key and of the first reading that showed the change (None within 2 s). The key is
+    let go once the change is seen, so the watching starts with the press."""
+    before = screen.pixels(*rectangle)
+    pressed = keyboard.down(name)
+    shown, readings = None, 0
+    try:
+        while time.monotonic() < pressed + 2:
+            due = pressed + readings / rate
+            if time.monotonic() < due:
+                time.sleep(due - time.monotonic())
+            start = time.monotonic()
+            now = screen.pixels(*rectangle)
+            readings += 1
+            if now != before:
+                shown = (start + time.monotonic()) / 2
+                break
+    finally:
+        keyboard.up(name)
+    return pressed, shown
 
 
 def watch_key(screen, place, seconds, rate):
@@ -207,6 +257,7 @@ def one_start(args, procs, work, server, display, number):
     time.sleep(0.5)
     keyboard.press("4")  # the logo screen
     parts["logo from the menu"], _ = watch_key(screen, place, args.seconds, args.rate)
+    echoes = watch_send_mode(args, screen, keyboard, geometry)
     keyboard.close()
     if keyfox.poll() is not None:
         raise pulse_sound.Failure(f"keyfox ended with status {keyfox.returncode}")
@@ -227,7 +278,40 @@ def one_start(args, procs, work, server, display, number):
             f"{min(dark_lengths, default=0):.1f}-{max(dark_lengths, default=0):.1f} ms "
             f"(dit {1000 * dit:.1f} ms); {len(found)} of {len(changes)} changes paired; "
             f"{rate:.0f} readings a second")
+    echo_found = echo_offsets(echoes, tones)
+    results["send mode's echo"] = (echo_found, [])
+    to_screen = statistics.median(1000 * (shown - pressed) for pressed, shown in echoes)
+    say(f"start {number}, send mode's echo: {describe(echo_found)}; {len(echo_found)} of "
+        f"{len(echoes)} characters paired with their tone; key to echo median {to_screen:.1f} ms")
     return results, dit
+
+
+def watch_send_mode(args, screen, keyboard, geometry):
+    """Goes from the logo to the send mode (any key, then 2 and 1) and types a T at a time:
+    each shows on the line as its dah is heard to begin. Returns (key, shown) moments."""
+    for name in ("space", "2", "1"):
+        keyboard.press(name)
+        time.sleep(0.5)
+    echoes = []
+    for n in range(ECHOES):
+        rectangle = cell_rectangle(geometry, SEND_LINE_ROW, SEND_LINE_COLUMN + n)
+        pressed, shown = watch_echo(screen, keyboard, rectangle, "t", args.rate)
+        if shown is None:
+            raise pulse_sound.Failure(f"the typed character {n + 1} did not show on the send line")
+        echoes.append((pressed, shown))
+        time.sleep(0.6)
+    return echoes
+
+
+def echo_offsets(echoes, tones):
+    """Each echo from the start of the first tone heard after its key."""
+    starts = [start for start, _ in tones]
+    found = []
+    for pressed, shown in echoes:
+        k = bisect.bisect_left(starts, pressed)
+        if k < len(starts) and starts[k] - pressed < 1:
+            found.append(1000 * (shown - starts[k]))
+    return found
 
 
 def describe(found):
@@ -254,10 +338,10 @@ def run(args, work, procs):
             total[2].append(max(map(abs, found), default=float("inf")))
     failures = []
     for part, (found, dark_lengths, worst_per_start) in totals.items():
+        darks = (f"; dark pictures {min(dark_lengths):.1f}-{max(dark_lengths):.1f} ms "
+                 f"(dit {1000 * statistics.median(dits):.1f} ms)" if dark_lengths else "")
         say(f"{part}, {args.starts} starts, load {args.load}: {describe(found)}; worst of each start "
-            + ", ".join(f"{w:.1f}" for w in worst_per_start) + " ms; dark pictures "
-            f"{min(dark_lengths, default=0):.1f}-{max(dark_lengths, default=0):.1f} ms "
-            f"(dit {1000 * statistics.median(dits):.1f} ms)")
+            + ", ".join(f"{w:.1f}" for w in worst_per_start) + " ms" + darks)
         if args.limit_ms is not None and max(worst_per_start) > args.limit_ms:
             failures.append(f"{part}: the picture was {max(worst_per_start):.1f} ms from the sound")
     for failure in failures:
@@ -266,26 +350,14 @@ def run(args, work, procs):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("keyfox")
-    parser.add_argument("--data", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
+    parser = pulse_sound.keyfox_arguments(__doc__)
     parser.add_argument("--starts", type=int, default=5)
     parser.add_argument("--seconds", type=float, default=6)
     parser.add_argument("--load", type=int, default=0)
     parser.add_argument("--rate", type=float, default=2000, help="readings of the screen a second, at most")
     parser.add_argument("--limit-ms", type=float)
     args = parser.parse_args()
-    args.keyfox = os.path.abspath(args.keyfox)
-    work = tempfile.mkdtemp(prefix="keyfox-screen-ear-")
-    procs = pulse_sound.Processes()
-    try:
-        return run(args, work, procs)
-    except pulse_sound.Failure as failure:
-        say(f"FAIL {failure}")
-        return 1
-    finally:
-        procs.stop_all()
-        shutil.rmtree(work, ignore_errors=True)
+    return pulse_sound.run_in_scratch(run, args, "keyfox-screen-ear-", say)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The logo's picture in step with its sound where the user meets both: over two starts of
-# the real keyfox, the key's blinks read from the X server's picture against the tones in
-# the PulseAudio sink's monitor (tests/e2e/screen_ear.py), on the title screen right after
-# start-up and from the main menu. Fails when a blink is more than 25 ms from its silence
-# (the target, 15 ms, is bench/screen_ear_bench.sh's; the margin is for a busy test host).
+# The picture in step with the sound where the user meets both: over two starts of the
+# real keyfox, what the X server shows against the tones in the PulseAudio sink's monitor
+# (tests/e2e/screen_ear.py): the logo's key blinking, on the title screen right after
+# start-up and from the main menu, and the send mode's echo of typed characters. Fails when
+# a change of the picture is more than 25 ms from its sound (the target, 15 ms, is
+# bench/screen_ear_bench.sh's; the margin is for a busy test host).
 #
 #   tests/e2e/screen_ear_e2e.sh BUILD/keyfox
 #
@@ -18,11 +19,7 @@ fi
 HERE=$(dirname "$(realpath "$0")")
 source "$HERE/../../scripts/deps.sh"
 
-PACKAGES=(pulseaudio pulseaudio-utils xvfb xdotool python3)
-if ! ensure_packages "${PACKAGES[@]}"; then
-  echo "screen-ear e2e: SKIPPED: needs ${PACKAGES[*]} and cannot install them"
-  exit 77
-fi
+ensure_sound_test_packages "screen-ear e2e"
 
 python3 "$HERE/screen_ear.py" "$1" --starts 2 --limit-ms 25
 echo "screen-ear e2e: passed"

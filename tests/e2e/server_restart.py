@@ -18,13 +18,11 @@ socket of the test's alone, the recorder joins there, and once the sink passes s
 monitor the daemon opens the program's socket: its start, as the program can see it.
 """
 
-import argparse
 import os
 import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -131,22 +129,10 @@ def run(args, work, procs):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("keyfox")
-    parser.add_argument("--data", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
+    parser = pulse_sound.keyfox_arguments(__doc__)
     parser.add_argument("--restarts", type=int, default=3)
     args = parser.parse_args()
-    args.keyfox = os.path.abspath(args.keyfox)
-    work = tempfile.mkdtemp(prefix="keyfox-restart-")
-    procs = pulse_sound.Processes()
-    try:
-        return run(args, work, procs)
-    except pulse_sound.Failure as failure:
-        say(f"FAIL {failure}")
-        return 1
-    finally:
-        procs.stop_all()
-        shutil.rmtree(work, ignore_errors=True)
+    return pulse_sound.run_in_scratch(run, args, "keyfox-restart-", say)
 
 
 if __name__ == "__main__":

@@ -16,11 +16,7 @@ fi
 HERE=$(dirname "$(realpath "$0")")
 source "$HERE/../../scripts/deps.sh"
 
-PACKAGES=(pulseaudio pulseaudio-utils xvfb xdotool python3)
-if ! ensure_packages "${PACKAGES[@]}"; then
-  echo "server restart e2e: SKIPPED: needs ${PACKAGES[*]} and cannot install them"
-  exit 77
-fi
+ensure_sound_test_packages "server restart e2e"
 
 python3 "$HERE/server_restart.py" "$1" --restarts 3
 echo "server restart e2e: passed"

@@ -23,11 +23,7 @@ if [[ $(id -u) -ne 0 || ! -w /sys/fs/cgroup/cpu/tasks ]]; then
   echo "starved sound e2e: SKIPPED: needs root and a cgroup v1 cpu controller at /sys/fs/cgroup/cpu"
   exit 77
 fi
-PACKAGES=(pulseaudio pulseaudio-utils xvfb xdotool python3)
-if ! ensure_packages "${PACKAGES[@]}"; then
-  echo "starved sound e2e: SKIPPED: needs ${PACKAGES[*]} and cannot install them"
-  exit 77
-fi
+ensure_sound_test_packages "starved sound e2e"
 
 python3 "$HERE/pulse_sound.py" "$1" "$2" --sending-seconds 60 --idle-seconds 2 --long-silence-every 8 \
   --starve --max-holes 0
