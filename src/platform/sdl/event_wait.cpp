@@ -2,9 +2,13 @@
 
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace keyfox {
 namespace {
@@ -22,7 +26,28 @@ int ConnectionOf(SDL_Window* window) {
 
 }  // namespace
 
-EventWait::EventWait(SDL_Window* window) : connection_(ConnectionOf(window)) {}
+EventWait::EventWait(SDL_Window* window) : connection_(ConnectionOf(window)) {
+  if (connection_ < 0) return;
+  queued_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (queued_ < 0) {
+    connection_ = -1;  // without the counter a pushed event could wait: look every 2 ms
+    return;
+  }
+  SDL_AddEventWatch(&EventWait::OnEventQueued, this);
+}
+
+EventWait::~EventWait() {
+  if (queued_ < 0) return;
+  SDL_DelEventWatch(&EventWait::OnEventQueued, this);
+  close(queued_);
+}
+
+int EventWait::OnEventQueued(void* self, SDL_Event*) {
+  // Runs on the thread that queued the event; never blocks.
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto written = write(static_cast<EventWait*>(self)->queued_, &one, sizeof one);
+  return 1;
+}
 
 void EventWait::For(double seconds) const {
   if (connection_ < 0) {
@@ -31,9 +56,13 @@ void EventWait::For(double seconds) const {
     return;
   }
   const double ms = std::ceil(std::min(seconds, kLongestWatch) * 1000);
-  pollfd watched{connection_, POLLIN, 0};
+  std::array<pollfd, 2> watched{pollfd{connection_, POLLIN, 0}, pollfd{queued_, POLLIN, 0}};
   // Interrupted by a signal it returns early, which is as good: the caller looks again.
-  poll(&watched, 1, static_cast<int>(std::max(ms, 1.0)));
+  poll(watched.data(), watched.size(), static_cast<int>(std::max(ms, 1.0)));
+  if ((watched[1].revents & POLLIN) != 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto read_ = read(queued_, &count, sizeof count);
+  }
 }
 
 }  // namespace keyfox

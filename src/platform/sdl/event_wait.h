@@ -5,8 +5,9 @@
 // other thread makes SDL send the window a wake-up message from that thread, over a second
 // connection to the X server; when closing destroys the window meanwhile, the X server
 // refuses the message (BadWindow, X_SendEvent) and Xlib ends the program with status 1.
-// Instead the wait watches the X connection itself: it ends as soon as the server sends
-// anything, and no message is ever sent to wake it.
+// Instead the wait watches the X connection itself, and a counter of its own that every
+// event SDL queues (also one pushed from another thread) sets: it ends as soon as either
+// has something, and no message is ever sent to the X server to wake it.
 
 #include <SDL.h>
 
@@ -17,21 +18,25 @@ class EventWait {
   // Where the window is on X11 its connection is watched; elsewhere (Wayland) the wait
   // looks for events every kLookWithoutConnection_ms.
   explicit EventWait(SDL_Window* window);
+  ~EventWait();
+  EventWait(const EventWait&) = delete;
+  EventWait& operator=(const EventWait&) = delete;
 
-  // Returns once the X server has sent something, after `seconds` at the latest, and
-  // after kLongestWatch at the latest whatever was asked: events that come another way (a
-  // signal turned into a quit event, an input method's text) are then taken that late.
+  // Returns once the X server has sent something or SDL has queued an event, after
+  // `seconds` at the latest, and after kLongestWatch at the latest whatever was asked:
+  // what comes another way (an input method's text over D-Bus) is then taken that late.
   // SDL's queue must have been emptied just before (SDL_PollEvent until it returns 0),
   // which also sends the X server everything the program asked of it.
   void For(double seconds) const;
-
-  bool WatchesConnection() const { return connection_ >= 0; }
 
   static constexpr double kLongestWatch = 0.05;
   static constexpr double kLookWithoutConnection_ms = 2;
 
  private:
+  static int OnEventQueued(void* self, SDL_Event* event);
+
   int connection_ = -1;  // the X connection's file descriptor
+  int queued_ = -1;      // an event counter, set when SDL queues an event
 };
 
 }  // namespace keyfox
