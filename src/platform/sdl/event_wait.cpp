@@ -45,7 +45,8 @@ EventWait::~EventWait() {
 int EventWait::OnEventQueued(void* self, SDL_Event*) {
   // Runs on the thread that queued the event; never blocks.
   const std::uint64_t one = 1;
-  [[maybe_unused]] const auto written = write(static_cast<EventWait*>(self)->queued_, &one, sizeof one);
+  [[maybe_unused]] const auto written =
+      write(static_cast<EventWait*>(self)->queued_, &one, sizeof one);
   return 1;
 }
 
