@@ -27,7 +27,8 @@ is up, into a group of the cgroup v1 cpu controller that lets it run 1 ms in eve
 then not depend on when that thread runs.
 
 Exits 1 when a sending has more holes than --max-holes (default: no limit, just report),
-when a period is off by more than a millisecond, or when something did not run.
+when a period is off by more than a millisecond, when keyfox uses more than 5 % of a core
+while it waits, or when something did not run.
 """
 
 import argparse
@@ -50,6 +51,8 @@ import e2e_tool  # noqa: E402  (its tone finder and tolerance are the end-to-end
 RATE = 48000
 TICKS_PER_SECOND = e2e_tool.TICKS_PER_SECOND
 TOLERANCE_SAMPLES = RATE * e2e_tool.TOLERANCE_MS / 1000
+# The most of a core keyfox may use while it waits for a key.
+WAITING_CPU_LIMIT_PERCENT = 5
 LESSON_KEYS = ["1", "9", "7", "Return"]  # lessons, lesson 9, seven characters at a time
 # After a sending the program waits for the answer. The last character gap (4 dits,
 # 200 ms at the default 20 WPM) has to end before an Enter starts the next sending at
@@ -596,6 +599,9 @@ def report(args, sendings, unloaded_count, expected, figures, sample_count, cloc
     for label, (keyfox_cpu, daemon_cpu) in figures.items():
         say(f"CPU {label}: keyfox {keyfox_cpu:.2f} %, pulseaudio {daemon_cpu:.2f} %, "
             f"together {keyfox_cpu + daemon_cpu:.2f} % of a core")
+        # Waiting costs a fraction of a percent; more is a wait that spins.
+        if label.startswith("waiting") and keyfox_cpu > WAITING_CPU_LIMIT_PERCENT:
+            failures.append(f"keyfox used {keyfox_cpu:.1f} % of a core {label}")
     for failure in failures:
         say("FAIL " + failure)
     return 1 if failures else 0

@@ -26,7 +26,8 @@ int ConnectionOf(SDL_Window* window) {
 
 }  // namespace
 
-EventWait::EventWait(SDL_Window* window) : connection_(ConnectionOf(window)) {
+EventWait::EventWait(SDL_Window* window)
+    : connection_(ConnectionOf(window)), waiter_(SDL_ThreadID()) {
   if (connection_ < 0) return;
   queued_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (queued_ < 0) {
@@ -43,10 +44,12 @@ EventWait::~EventWait() {
 }
 
 int EventWait::OnEventQueued(void* self, SDL_Event*) {
-  // Runs on the thread that queued the event; never blocks.
+  // Runs on the thread that queued the event. What the waiting thread queues itself (each
+  // fetch even queues a marker) it fetches before it waits: only other threads wake it.
+  auto& wait = *static_cast<EventWait*>(self);
+  if (SDL_ThreadID() == wait.waiter_) return 1;
   const std::uint64_t one = 1;
-  [[maybe_unused]] const auto written =
-      write(static_cast<EventWait*>(self)->queued_, &one, sizeof one);
+  [[maybe_unused]] const auto written = write(wait.queued_, &one, sizeof one);
   return 1;
 }
 

@@ -6,7 +6,7 @@
 // connection to the X server; when closing destroys the window meanwhile, the X server
 // refuses the message (BadWindow, X_SendEvent) and Xlib ends the program with status 1.
 // Instead the wait watches the X connection itself, and a counter of its own that every
-// event SDL queues (also one pushed from another thread) sets: it ends as soon as either
+// event another thread queues sets: it ends as soon as either
 // has something, and no message is ever sent to the X server to wake it.
 
 #include <SDL.h>
@@ -15,14 +15,14 @@ namespace keyfox {
 
 class EventWait {
  public:
-  // Where the window is on X11 its connection is watched; elsewhere (Wayland) the wait
-  // looks for events every kLookWithoutConnection_ms.
+  // Made on the thread that waits. Where the window is on X11 its connection is watched;
+  // elsewhere (Wayland) the wait looks for events every kLookWithoutConnection_ms.
   explicit EventWait(SDL_Window* window);
   ~EventWait();
   EventWait(const EventWait&) = delete;
   EventWait& operator=(const EventWait&) = delete;
 
-  // Returns once the X server has sent something or SDL has queued an event, after
+  // Returns once the X server has sent something or another thread has queued an event, after
   // `seconds` at the latest, and after kLongestWatch at the latest whatever was asked:
   // what comes another way (an input method's text over D-Bus) is then taken that late.
   // SDL's queue must have been emptied just before (SDL_PollEvent until it returns 0),
@@ -36,7 +36,8 @@ class EventWait {
   static int OnEventQueued(void* self, SDL_Event* event);
 
   int connection_ = -1;  // the X connection's file descriptor
-  int queued_ = -1;      // an event counter, set when SDL queues an event
+  int queued_ = -1;      // an event counter, set when another thread queues an event
+  SDL_threadID waiter_;  // the thread that waits: the one that made this
 };
 
 }  // namespace keyfox
