@@ -3,6 +3,7 @@
 library only).
 
   screen_ear.py KEYFOX [--starts N] [--seconds S] [--load N] [--rate R] [--limit-ms MS]
+                [--judge worst|median]
 
 Starts a private PulseAudio daemon with a null sink and a private Xvfb (as pulse_sound.py
 does), records the sink's monitor, and starts the real keyfox N times. Each time it
@@ -19,8 +20,8 @@ typed eight times: each should show on the line as its dah is heard to begin, an
 offset is from the start of that tone. Prints, per part and over all starts, the median
 and worst offset, and for the logo the shortest and longest dark picture beside the dit.
 
-Fails when a worst offset is over --limit-ms (default: no limit, just report), or
-when something did not run. With --load N, N busy processes run throughout.
+Fails when the worst offset of a start (or with --judge median, its median offset) is
+over --limit-ms (default: no limit, just report), or when something did not run. With --load N, N busy processes run throughout.
 """
 
 import bisect
@@ -332,18 +333,21 @@ def run(args, work, procs):
         results, dit = one_start(args, procs, work, server, display, number)
         dits.append(dit)
         for part, (found, dark_lengths) in results.items():
-            total = totals.setdefault(part, ([], [], []))
+            total = totals.setdefault(part, ([], [], [], []))
             total[0].extend(found)
             total[1].extend(dark_lengths)
             total[2].append(max(map(abs, found), default=float("inf")))
+            total[3].append(abs(statistics.median(found)) if found else float("inf"))
     failures = []
-    for part, (found, dark_lengths, worst_per_start) in totals.items():
+    for part, (found, dark_lengths, worst_per_start, median_per_start) in totals.items():
         darks = (f"; dark pictures {min(dark_lengths):.1f}-{max(dark_lengths):.1f} ms "
                  f"(dit {1000 * statistics.median(dits):.1f} ms)" if dark_lengths else "")
         say(f"{part}, {args.starts} starts, load {args.load}: {describe(found)}; worst of each start "
             + ", ".join(f"{w:.1f}" for w in worst_per_start) + " ms" + darks)
-        if args.limit_ms is not None and max(worst_per_start) > args.limit_ms:
-            failures.append(f"{part}: the picture was {max(worst_per_start):.1f} ms from the sound")
+        judged = median_per_start if args.judge == "median" else worst_per_start
+        if args.limit_ms is not None and max(judged) > args.limit_ms:
+            failures.append(f"{part}: the picture was {max(judged):.1f} ms from the sound "
+                            f"(the {args.judge} of a start)")
     for failure in failures:
         say("FAIL " + failure)
     return 1 if failures else 0
@@ -356,6 +360,8 @@ def main():
     parser.add_argument("--load", type=int, default=0)
     parser.add_argument("--rate", type=float, default=2000, help="readings of the screen a second, at most")
     parser.add_argument("--limit-ms", type=float)
+    parser.add_argument("--judge", choices=("worst", "median"), default="worst",
+                        help="what of each start --limit-ms applies to")
     args = parser.parse_args()
     return pulse_sound.run_in_scratch(run, args, "keyfox-screen-ear-", say)
 

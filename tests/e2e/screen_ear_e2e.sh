@@ -3,8 +3,9 @@
 # real keyfox, what the X server shows against the tones in the PulseAudio sink's monitor
 # (tests/e2e/screen_ear.py): the logo's key blinking, on the title screen right after
 # start-up and from the main menu, and the send mode's echo of typed characters. Fails when
-# a change of the picture is more than 25 ms from its sound (the target, 15 ms, is
-# bench/screen_ear_bench.sh's; the margin is for a busy test host).
+# the picture is steadily more than 15 ms from its sound: the median offset of a start, so
+# that a blink held up by a busy test host does not fail it (the worst offsets are the
+# bench's, bench/screen_ear_bench.sh).
 #
 #   tests/e2e/screen_ear_e2e.sh BUILD/keyfox
 #
@@ -21,5 +22,5 @@ source "$HERE/../../scripts/deps.sh"
 
 ensure_sound_test_packages "screen-ear e2e"
 
-python3 "$HERE/screen_ear.py" "$1" --starts 2 --limit-ms 25
+python3 "$HERE/screen_ear.py" "$1" --starts 2 --limit-ms 15 --judge median
 echo "screen-ear e2e: passed"
