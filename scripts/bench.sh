@@ -92,7 +92,9 @@ for bench, figure, pattern, budget, unit, *why in rows:
     text = path.read_text(errors="replace") if path.exists() else ""
     # The PulseAudio bench ends with SDL's driver, for comparison only.
     text = text.split("== through SDL's PulseAudio driver")[0]
+    # "|x| ..." compares the figure's size; "|x| -" has no budget but still shows the largest.
     sized = budget.startswith("|x|")
+    budget = budget.removeprefix("|x|").strip() if budget.endswith("-") else budget
     values = [float(v) for v in re.findall(pattern, text)]
     if not values:
         shown = "-"

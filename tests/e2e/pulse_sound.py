@@ -51,6 +51,8 @@ import e2e_tool  # noqa: E402  (its tone finder and tolerance are the end-to-end
 RATE = 48000
 TICKS_PER_SECOND = e2e_tool.TICKS_PER_SECOND
 TOLERANCE_SAMPLES = RATE * e2e_tool.TOLERANCE_MS / 1000
+# The recorder's nice level: above busy processes, below the sound server's real time.
+RECORDER_NICE = -15
 # The most of a core keyfox may use while it waits for a key.
 WAITING_CPU_LIMIT_PERCENT = 5
 LESSON_KEYS = ["1", "9", "7", "Return"]  # lessons, lesson 9, seven characters at a time
@@ -188,6 +190,20 @@ class Keyboard:
 
 # --------------------------------------------------------------------- the monitor stream
 
+def raise_priority():
+    """Raises the calling thread above the test's busy processes, where allowed (as root):
+    a recorder held up by them would stamp its samples late and move every tone it times."""
+    try:
+        os.setpriority(os.PRIO_PROCESS, threading.get_native_id(), RECORDER_NICE)
+    except OSError:
+        pass
+
+
+def normal_priority():
+    """For a child started from a raised thread: back to the nice level everyone has."""
+    os.setpriority(os.PRIO_PROCESS, 0, 0)
+
+
 class Recorder:
     """parec on the null sink's monitor, read on a thread that notes when each piece came.
 
@@ -201,7 +217,8 @@ class Recorder:
     def __init__(self, procs, server, work):
         self.parec = procs.start(["parec", "--server", server, "--device", "keyfox_test.monitor", "--raw",
                                   "--format=float32le", f"--rate={RATE}", "--channels=1", "--latency-msec=2"],
-                                 stdout=subprocess.PIPE, stderr=open(os.path.join(work, "parec.log"), "w"))
+                                 stdout=subprocess.PIPE, stderr=open(os.path.join(work, "parec.log"), "w"),
+                                 preexec_fn=raise_priority)
         self.data = bytearray()
         self.origin = None
         self.arrivals = array.array("d")  # when each piece came, and the origin it gives
@@ -212,6 +229,7 @@ class Recorder:
         self.thread.start()
 
     def _read(self):
+        raise_priority()  # this thread's alone: it stamps the arrivals
         fd = self.parec.stdout.fileno()
         while True:
             piece = os.read(fd, 1 << 16)

@@ -106,11 +106,15 @@ class XScreen:
 
 
 
-def window_geometry(display, pid):
+def window_geometry(display, keyfox, errors):
     env = dict(os.environ, DISPLAY=display)
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+        if keyfox.poll() is not None:
+            with open(errors) as said:
+                raise pulse_sound.Failure(f"keyfox ended at start-up with status {keyfox.returncode}: "
+                                          + said.read().strip())
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(keyfox.pid)],
                                capture_output=True, text=True, env=env).stdout.split()
         if found:
             shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[-1]],
@@ -155,9 +159,9 @@ def watch_echo(screen, keyboard, rectangle, name, rate):
     shown, readings = None, 0
     try:
         while time.monotonic() < pressed + 2:
-            due = pressed + readings / rate
-            if time.monotonic() < due:
-                time.sleep(due - time.monotonic())
+            wait = pressed + readings / rate - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
             start = time.monotonic()
             now = screen.pixels(*rectangle)
             readings += 1
@@ -246,9 +250,10 @@ def one_start(args, procs, work, server, display, number):
     recorder = pulse_sound.Recorder(procs, server, work)
     while recorder.samples_so_far() == 0:
         time.sleep(0.005)
+    errors = os.path.join(work, f"keyfox-{number}.err")
     keyfox = procs.start([args.keyfox], cwd=run_dir, env=env, stdout=subprocess.DEVNULL,
-                         stderr=open(os.path.join(work, f"keyfox-{number}.err"), "w"))
-    geometry = window_geometry(display, keyfox.pid)
+                         stderr=open(errors, "w"), preexec_fn=pulse_sound.normal_priority)
+    geometry = window_geometry(display, keyfox, errors)
     screen = XScreen(display)
     place = key_place(geometry)
     parts = {}
@@ -327,6 +332,9 @@ def run(args, work, procs):
     xvfb, display = pulse_sound.start_xvfb(procs, work)
     for _ in range(args.load):
         procs.start(["sh", "-c", "while :; do :; done"])
+    # The watching (this thread) must not be held up by the busy processes: a reading made
+    # late would show the picture late. The program itself runs at the usual level.
+    pulse_sound.raise_priority()
     totals = {}
     dits = []
     for number in range(1, args.starts + 1):
