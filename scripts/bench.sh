@@ -9,7 +9,7 @@
 # are run under Xvfb where there is none; those that need a real sound output fail where
 # they cannot see one, and count as failed. Ends with one line, "bench: N figures within
 # budget, M over, K failed", and fails when a figure is over budget or a bench failed.
-# pulse_sound_bench alone takes about a quarter of an hour.
+# pulse_sound_bench alone takes about 25 minutes.
 set -uo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$repo/scripts/deps.sh"
