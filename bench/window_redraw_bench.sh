@@ -15,6 +15,7 @@ REPO=$(realpath "$(dirname "$(realpath "$0")")/..")
 say() { echo "window redraw bench: $*"; }
 fail() { say "FAILED: $*"; exit 1; }
 WORK=$(mktemp -d)
+export XDG_CONFIG_HOME="$WORK/config"  # the window's place, kept out of the user's own
 XVFB_PID=""
 WM_PID=""
 trap '[[ -n "$WM_PID" ]] && kill "$WM_PID"; [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID"; rm -rf "$WORK"' EXIT

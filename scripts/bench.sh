@@ -94,7 +94,8 @@ for bench, figure, pattern, budget, unit, *why in rows:
     text = text.split("== through SDL's PulseAudio driver")[0]
     # "|x| ..." compares the figure's size; "|x| -" has no budget but still shows the largest.
     sized = budget.startswith("|x|")
-    budget = budget.removeprefix("|x|").strip() if budget.endswith("-") else budget
+    limit_text = "-" if budget.endswith("-") else f"{budget} {unit}"
+    budget = budget.removeprefix("|x|").strip()
     values = [float(v) for v in re.findall(pattern, text)]
     if not values:
         shown = "-"
@@ -106,12 +107,11 @@ for bench, figure, pattern, budget, unit, *why in rows:
         if budget == "-":
             verdict = ""
         else:
-            limit = float(budget.removeprefix("|x|"))
+            limit = float(budget)
             ok = (abs(worst) if sized else worst) <= limit
             verdict = "ok" if ok else "OVER"
             within += ok
             over += not ok
-    limit_text = "-" if budget == "-" else f"{budget} {unit}"
     print(f"{bench:<24} {figure:<52} {shown:>12} {limit_text:>12}  {verdict}")
 print(f"\nbench: {within} figures within budget, {over} over, {len(failed)} failed"
       + (f" ({' '.join(failed)})" if failed else ""))

@@ -29,6 +29,7 @@ if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
 fi
 
 WORK=$(mktemp -d /tmp/keyfox-close-XXXXXX)
+export XDG_CONFIG_HOME="$WORK/config"  # the window's place, kept out of the user's own
 KEYFOX_PID=""
 XVFB_PID=""
 cleanup() {

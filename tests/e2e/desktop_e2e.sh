@@ -72,9 +72,9 @@ cp "$DATA"/* "$WORK/sim/"
 CAPTURE="$WORK/capture.raw"
 (
   cd "$WORK/run"
-  # A configuration folder of its own: the window opens at its default size, whatever
-  # place the user's keyfox last had, and the user's place stays as it is.
-  XDG_CONFIG_HOME="$WORK/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$CAPTURE" KEYFOX_AUDIO_INFO=1 \
+  # The configuration folder is the scratch folder's (open_scratch): the window opens at
+  # its default size, whatever place the user's keyfox last had, and that place stays.
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$CAPTURE" KEYFOX_AUDIO_INFO=1 \
     exec "$KEYFOX" >"$WORK/keyfox.out" 2>"$WORK/keyfox.err"
 ) &
 KEYFOX_PID=$!

@@ -51,8 +51,9 @@ import e2e_tool  # noqa: E402  (its tone finder and tolerance are the end-to-end
 RATE = 48000
 TICKS_PER_SECOND = e2e_tool.TICKS_PER_SECOND
 TOLERANCE_SAMPLES = RATE * e2e_tool.TOLERANCE_MS / 1000
-# The recorder's nice level: above busy processes, below the sound server's real time.
-RECORDER_NICE = -15
+# The nice level of what measures (the recorder, a screen watcher): above busy processes,
+# below the sound server's real time.
+MEASURING_NICE = -15
 # The most of a core keyfox may use while it waits for a key.
 WAITING_CPU_LIMIT_PERCENT = 5
 LESSON_KEYS = ["1", "9", "7", "Return"]  # lessons, lesson 9, seven characters at a time
@@ -192,9 +193,10 @@ class Keyboard:
 
 def raise_priority():
     """Raises the calling thread above the test's busy processes, where allowed (as root):
-    a recorder held up by them would stamp its samples late and move every tone it times."""
+    a measurement held up by them would stamp what it sees late (a recorder, every tone
+    it times)."""
     try:
-        os.setpriority(os.PRIO_PROCESS, threading.get_native_id(), RECORDER_NICE)
+        os.setpriority(os.PRIO_PROCESS, threading.get_native_id(), MEASURING_NICE)
     except OSError:
         pass
 
@@ -260,9 +262,22 @@ class Recorder:
     def origin_after(self, moment):
         """The origin that holds for a sending whose key was pressed at `moment`: from the
         pieces of the second after the stream has started again."""
-        low = bisect.bisect_left(self.arrivals, moment + 0.1)
-        high = bisect.bisect_left(self.arrivals, moment + 1.1)
+        return self.origin_between(moment + 0.1, moment + 1.1)
+
+    def origin_between(self, start, end):
+        """The origin the pieces that came between two moments give (the run's when none
+        came then)."""
+        low = bisect.bisect_left(self.arrivals, start)
+        high = bisect.bisect_left(self.arrivals, end)
         return min(self.origins[low:high]) if high > low else self.origin
+
+    def wait_until_hearing(self, seconds=10):
+        """Returns once the sink passes samples to the monitor, or fails after `seconds`."""
+        deadline = time.monotonic() + seconds
+        while self.samples_so_far() == 0:
+            if time.monotonic() > deadline:
+                raise Failure(f"the sink passed nothing to its monitor in {seconds} s")
+            time.sleep(0.005)
 
     def stop(self):
         self.parec.terminate()
@@ -434,17 +449,29 @@ def split_into_sendings(samples, recorder, sendings):
 
 # --------------------------------------------------------------------- the run
 
-def wait_for_window(procs, keyfox, work):
+def wait_for_window(keyfox, errors, display):
+    """Keyfox's window on the display, focused, once it shows; fails when keyfox ends first
+    (with what it said in the file `errors`) or no window shows within 10 s."""
+    env = dict(os.environ, DISPLAY=display)
     for _ in range(100):
         if keyfox.poll() is not None:
-            raise Failure("keyfox ended at start-up: " + open(os.path.join(work, "keyfox.err")).read())
+            with open(errors) as said:
+                raise Failure(f"keyfox ended at start-up with status {keyfox.returncode}: {said.read().strip()}")
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Keyfox( - no sound)?$"],
-                               capture_output=True, text=True).stdout.split()
+                               capture_output=True, text=True, env=env).stdout.split()
         if found:
-            subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
-            return
+            subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True, env=env)
+            return found[0]
         time.sleep(0.1)
     raise Failure("no window titled Keyfox appeared")
+
+
+def keyfox_environment(display, server, work):
+    """Keyfox's environment: the test's X server and PulseAudio server, and a configuration
+    folder in the run's scratch folder (the window's place is kept there, not in the
+    user's own)."""
+    return dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER=server,
+                XDG_CONFIG_HOME=os.path.join(work, "config"))
 
 
 def press_space_on_a_known_second(keyboard):
@@ -488,12 +515,12 @@ def run(args, work, procs):
 
     run_dir = os.path.join(work, "run")
     shutil.copytree(data_dir, run_dir)
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER=server,
-               KEYFOX_AUDIO_INFO="1", XDG_CONFIG_HOME=os.path.join(work, "config"))
+    env = dict(keyfox_environment(display, server, work), KEYFOX_AUDIO_INFO="1")
     env.update(setting.split("=", 1) for setting in args.keyfox_env)
+    errors = os.path.join(work, "keyfox.err")
     keyfox = procs.start([args.keyfox], cwd=run_dir, env=env, stdout=open(os.path.join(work, "keyfox.out"), "w"),
-                         stderr=open(os.path.join(work, "keyfox.err"), "w"))
-    wait_for_window(procs, keyfox, work)
+                         stderr=open(errors, "w"))
+    wait_for_window(keyfox, errors, display)
     keyboard = Keyboard(display)
     time.sleep(1)
     clock_text = press_space_on_a_known_second(keyboard)

@@ -35,7 +35,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import e2e_tool  # noqa: E402  (its tone finder)
+import e2e_tool  # noqa: E402  (its tone finder and the window's 4:3 area)
 import pulse_sound  # noqa: E402  (its daemon, X server, keyboard and recorder)
 
 RATE = pulse_sound.RATE
@@ -106,48 +106,47 @@ class XScreen:
 
 
 
-def window_geometry(display, keyfox, errors):
-    env = dict(os.environ, DISPLAY=display)
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        if keyfox.poll() is not None:
-            with open(errors) as said:
-                raise pulse_sound.Failure(f"keyfox ended at start-up with status {keyfox.returncode}: "
-                                          + said.read().strip())
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(keyfox.pid)],
-                               capture_output=True, text=True, env=env).stdout.split()
-        if found:
-            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[-1]],
-                                   capture_output=True, text=True, env=env).stdout
-            values = dict(line.split("=", 1) for line in shell.split())
-            return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-        time.sleep(0.05)
-    raise pulse_sound.Failure("keyfox's window did not appear within 20 s")
+def window_geometry(display, window):
+    """The window's place and size on the screen: x, y, width, height."""
+    shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True,
+                           text=True, env=dict(os.environ, DISPLAY=display), check=True).stdout
+    values = dict(line.split("=", 1) for line in shell.split())
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def picture_area(geometry):
+    """Where the picture is on the screen: the largest 4:3 area of the window, in its
+    middle (x, y, width, height)."""
+    x, y, width, height = geometry
+    left, top, fitted_width, fitted_height = e2e_tool.four_three_area(width, height)
+    return x + left, y + top, fitted_width, fitted_height
 
 
 def key_place(geometry):
-    """Where the key pixel is on the screen: the picture fills the largest 4:3 area of the
-    window, in its middle."""
-    x, y, width, height = geometry
-    fitted_width, fitted_height = min(width, height * 4 // 3), min(height, width * 3 // 4)
-    left, top = x + (width - fitted_width) // 2, y + (height - fitted_height) // 2
+    """Where the key pixel is on the screen."""
+    left, top, width, height = picture_area(geometry)
     px, py = KEY_PIXEL
-    return (left + int((px + 0.5) * fitted_width / PICTURE_WIDTH),
-            top + int((py + 0.5) * fitted_height / PICTURE_HEIGHT))
+    return (left + int((px + 0.5) * width / PICTURE_WIDTH),
+            top + int((py + 0.5) * height / PICTURE_HEIGHT))
 
 
 def cell_rectangle(geometry, row, column):
     """The screen rectangle of the upper glyph rows of a text cell (rows and columns from 1),
     above where the low block cursor blinks: it changes only when a character is put there."""
-    x, y, width, height = geometry
-    fitted_width, fitted_height = min(width, height * 4 // 3), min(height, width * 3 // 4)
-    left, top = x + (width - fitted_width) // 2, y + (height - fitted_height) // 2
-    x_scale, y_scale = fitted_width / PICTURE_WIDTH, fitted_height / PICTURE_HEIGHT
+    left, top, width, height = picture_area(geometry)
+    x_scale, y_scale = width / PICTURE_WIDTH, height / PICTURE_HEIGHT
     cell_x, cell_y = (column - 1) * CELL_WIDTH, (row - 1) * CELL_HEIGHT
     x0, x1 = int(left + cell_x * x_scale), int(left + (cell_x + CELL_WIDTH) * x_scale)
     y0 = int(top + (cell_y + GLYPH_ROWS[0]) * y_scale)
     y1 = int(top + (cell_y + GLYPH_ROWS[1]) * y_scale)
     return x0, y0, x1 - x0, y1 - y0
+
+
+def wait_for_reading(start, readings, rate):
+    """Sleeps until the next reading of the screen is due, `rate` a second from `start`."""
+    wait = start + readings / rate - time.monotonic()
+    if wait > 0:
+        time.sleep(wait)
 
 
 def watch_echo(screen, keyboard, rectangle, name, rate):
@@ -159,9 +158,7 @@ def watch_echo(screen, keyboard, rectangle, name, rate):
     shown, readings = None, 0
     try:
         while time.monotonic() < pressed + 2:
-            wait = pressed + readings / rate - time.monotonic()
-            if wait > 0:
-                time.sleep(wait)
+            wait_for_reading(pressed, readings, rate)
             start = time.monotonic()
             now = screen.pixels(*rectangle)
             readings += 1
@@ -182,14 +179,9 @@ def watch_key(screen, place, seconds, rate):
     changes, readings, dark = [], 0, None
     start = time.monotonic()
     end = start + seconds
-    while True:
+    while time.monotonic() < end:
+        wait_for_reading(start, readings, rate)
         before = time.monotonic()
-        if before >= end:
-            break
-        due = start + readings / rate
-        if before < due:
-            time.sleep(due - before)
-            before = time.monotonic()
         now_dark = screen.red_at(x - PATCH, y - PATCH, 2 * PATCH + 1) < DARK_BELOW
         after = time.monotonic()
         readings += 1
@@ -207,9 +199,7 @@ def heard_tones(recorder, samples):
     tones = []
     for first, end in e2e_tool.find_tones(samples, RATE):
         rough = recorder.origin + first / RATE
-        low = bisect.bisect_left(recorder.arrivals, rough - 0.5)
-        high = bisect.bisect_left(recorder.arrivals, rough + 1.0)
-        origin = min(recorder.origins[low:high]) if high > low else recorder.origin
+        origin = recorder.origin_between(rough - 0.5, rough + 1.0)
         tones.append((origin + first / RATE, origin + end / RATE))
     return tones
 
@@ -217,11 +207,12 @@ def heard_tones(recorder, samples):
 def offsets(changes, tones, dit):
     """The offset of each change from the silence it shows, and how long each dark
     picture lasted."""
-    ends = [end for _, end in tones]
+    # Dark as a tone ends; lit again one dit later, as the silence after it ends.
+    dark_wanted = [end for _, end in tones]
+    lit_wanted = [end + dit for end in dark_wanted]
     found, dark_lengths, dark_since = [], [], None
     for moment, dark in changes:
-        # Dark as a tone ends; lit again one dit later, as the silence after it ends.
-        wanted = [end + (0 if dark else dit) for end in ends]
+        wanted = dark_wanted if dark else lit_wanted
         k = bisect.bisect_left(wanted, moment)
         near = min((wanted[i] for i in (k - 1, k) if 0 <= i < len(wanted)),
                    key=lambda w: abs(w - moment), default=None)
@@ -246,14 +237,13 @@ def dit_seconds(tones):
 def one_start(args, procs, work, server, display, number):
     run_dir = os.path.join(work, f"run-{number}")
     shutil.copytree(args.data, run_dir)
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER=server)
+    env = pulse_sound.keyfox_environment(display, server, work)
     recorder = pulse_sound.Recorder(procs, server, work)
-    while recorder.samples_so_far() == 0:
-        time.sleep(0.005)
+    recorder.wait_until_hearing()
     errors = os.path.join(work, f"keyfox-{number}.err")
     keyfox = procs.start([args.keyfox], cwd=run_dir, env=env, stdout=subprocess.DEVNULL,
                          stderr=open(errors, "w"), preexec_fn=pulse_sound.normal_priority)
-    geometry = window_geometry(display, keyfox, errors)
+    geometry = window_geometry(display, pulse_sound.wait_for_window(keyfox, errors, display))
     screen = XScreen(display)
     place = key_place(geometry)
     parts = {}

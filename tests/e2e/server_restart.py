@@ -71,11 +71,7 @@ def start_listening_daemon(procs, work, number):
     recorder and the moment the program's socket opened."""
     daemon, control = start_daemon(procs, work, number, "control")
     recorder = pulse_sound.Recorder(procs, control, work)
-    deadline = time.monotonic() + 10
-    while recorder.samples_so_far() == 0:
-        if time.monotonic() > deadline:
-            raise pulse_sound.Failure("the new daemon's sink passed nothing to its monitor in 10 s")
-        time.sleep(0.005)
+    recorder.wait_until_hearing()
     socket = os.path.join(work, "pulse-run", "native")
     opened = time.monotonic()
     subprocess.run(["pactl", "--server", control, "load-module", "module-native-protocol-unix",
@@ -88,7 +84,7 @@ def run(args, work, procs):
     xvfb, display = pulse_sound.start_xvfb(procs, work)
     run_dir = os.path.join(work, "run")
     shutil.copytree(args.data, run_dir)
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER=server)
+    env = pulse_sound.keyfox_environment(display, server, work)
     keyfox = procs.start([args.keyfox], cwd=run_dir, env=env, stdout=subprocess.DEVNULL,
                          stderr=open(os.path.join(work, "keyfox.err"), "w"))
     if not wait_for_title(display, "Keyfox", 20):

@@ -10,6 +10,8 @@ XVFB_PID=""
 # (KEYFOX_PID) and Xvfb are stopped and WORK is removed.
 open_scratch() {
   WORK=$(mktemp -d)
+  # The programs keep the window's place in the scratch folder, not in the user's own.
+  export XDG_CONFIG_HOME="$WORK/config"
   KEYFOX_PID=""
   trap close_scratch EXIT
 }

@@ -150,21 +150,20 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
   }
 }
 
-void SdlHost::PollEvents() {
+bool SdlHost::PollEvents() {
+  bool fetched = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  while (SDL_PollEvent(&event) != 0) {
+    HandleEvent(event);
+    fetched = true;
+  }
   lastEventFetch_ = Seconds();
+  return fetched;
 }
 
 void SdlHost::WaitUntil(double seconds) {
   for (;;) {
-    bool fetched = false;
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      HandleEvent(event);
-      fetched = true;
-    }
-    lastEventFetch_ = Seconds();
+    const bool fetched = PollEvents();
     const double wait = seconds - lastEventFetch_;
     if (fetched || wait <= 0) return;
     eventWait_.For(wait);

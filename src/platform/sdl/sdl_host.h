@@ -95,8 +95,8 @@ class SdlHost final : public Host {
   void FeedHandedSounds();
   // Returns when the sound is heard to begin, keeping the window alive meanwhile.
   void AwaitHeard(ToneFeed::Ticket sound);
-  // Fetches the events that are waiting and handles them.
-  void PollEvents();
+  // Fetches the events that are waiting and handles them; whether there were any.
+  bool PollEvents();
   void HandleEvent(const SDL_Event& event);
   // Sleeps until an event arrives or the given time (host seconds) comes.
   void WaitUntil(double seconds);
