@@ -277,28 +277,56 @@ void PulseOutput::StoreHeard(std::int64_t sample, bool advancing, std::int64_t l
   heardSequence_.store(sequence + 2, std::memory_order_release);
 }
 
+pa_usec_t ReportAge(const pa_timing_info& timing) {
+  // The timestamp is on the wall clock, which may be set meanwhile: an age beyond what a
+  // report can have is taken as none.
+  const pa_usec_t age = pa_timeval_age(&timing.timestamp);
+  return age <= static_cast<pa_usec_t>(kLongestReportAgeSeconds * 1e6) ? age : 0;
+}
+
+HeardReport HeardFromReport(const pa_timing_info& timing, pa_usec_t age, int rate,
+                            std::int64_t timelineOffset, std::int64_t writtenEnd) {
+  const auto frames = [rate](pa_usec_t usec) {
+    return static_cast<std::int64_t>(static_cast<double>(usec) * rate / 1e6);
+  };
+  const auto bytesPerFrame = static_cast<std::int64_t>(sizeof(float));
+  const bool playing = timing.playing != 0;
+  // A stream that ran dry is no longer played, yet its sink still plays out what it took
+  // of it: the clock runs on up to the end of what was written.
+  const bool drained = timing.read_index >= timing.write_index;
+  HeardReport heard;
+  heard.advancing = playing || drained;
+  // What the server had read when it made the report still waited in its sink for the
+  // sink's latency; and the report is as old as its timestamp says. (The time the request
+  // took to reach the server says nothing of that age: a request held up in a busy server
+  // and answered at once would move the clock on by the hold-up, and the next report back.)
+  std::int64_t streamFrame = timing.read_index / bytesPerFrame - frames(timing.sink_usec);
+  if (heard.advancing) streamFrame += frames(age);
+  heard.sample = streamFrame - timelineOffset;
+  // Not past what the server had then: what is written after a report that it ran dry
+  // counts once a later report says it plays.
+  heard.limit = playing ? writtenEnd : timing.write_index / bytesPerFrame - timelineOffset;
+  return heard;
+}
+
+std::int64_t SteadyHeardSample(std::int64_t predicted, std::int64_t reported, int rate) {
+  const auto step = static_cast<std::int64_t>(kLargestHeardStepSeconds * rate);
+  const auto jump = static_cast<std::int64_t>(kHeardJumpSeconds * rate);
+  const std::int64_t difference = reported - predicted;
+  if (difference > jump || difference < -jump) return reported;
+  return predicted + std::clamp(difference, -step, step);
+}
+
 void PulseOutput::PublishHeard() {
   if (awaitingTiming_ || stream_ == nullptr) return;
   const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
   if (timing == nullptr) return;
-  // The server read its read index a transport time ago, and what it has read still
-  // waits in its sink for the sink's latency.
-  const int rate = feed_.SampleRate();
-  const auto frames = [rate](pa_usec_t usec) {
-    return static_cast<std::int64_t>(static_cast<double>(usec) * rate / 1e6);
-  };
-  std::int64_t streamFrame =
-      timing->read_index / static_cast<std::int64_t>(sizeof(float)) - frames(timing->sink_usec);
-  const bool playing = timing->playing != 0;
-  if (playing) streamFrame += frames(timing->transport_usec);
-  // A stream that ran dry is no longer played, yet its sink still plays out what it took
-  // of it: the clock runs on up to the end of what was written.
-  const bool drained = timing->read_index >= timing->write_index;
-  // Not past what the server had then: what is written after a report that it ran dry
-  // counts once a later report says it plays.
-  const std::int64_t serverEnd =
-      timing->write_index / static_cast<std::int64_t>(sizeof(float)) - timelineOffset_;
-  StoreHeard(streamFrame - timelineOffset_, playing || drained, playing ? writtenEnd_ : serverEnd);
+  HeardReport heard = HeardFromReport(*timing, ReportAge(*timing), feed_.SampleRate(),
+                                      timelineOffset_, writtenEnd_);
+  if (heard.advancing && heardAdvancing_.load(std::memory_order_relaxed)) {
+    heard.sample = SteadyHeardSample(HeardPosition(), heard.sample, feed_.SampleRate());
+  }
+  StoreHeard(heard.sample, heard.advancing, heard.limit);
 }
 
 void PulseOutput::RequestTiming() {

@@ -24,6 +24,36 @@
 
 namespace keyfox {
 
+// A report older than this by its timestamp means the wall clock was set meanwhile.
+inline constexpr double kLongestReportAgeSeconds = 1.0;
+
+// How long ago the server made a timing report, by its timestamp (0 when implausible).
+pa_usec_t ReportAge(const pa_timing_info& timing);
+
+// What a timing report says is heard: the timeline sample heard when it was made plus its
+// age, whether that moves on with the clock, and how far it may move.
+struct HeardReport {
+  std::int64_t sample = 0;
+  bool advancing = false;
+  std::int64_t limit = 0;
+};
+// `timelineOffset` is the stream frame of timeline sample 0, `writtenEnd` the timeline
+// sample after the last written.
+HeardReport HeardFromReport(const pa_timing_info& timing, pa_usec_t age, int rate,
+                            std::int64_t timelineOffset, std::int64_t writtenEnd);
+
+// While the sound plays on, what is heard moves on with the clock, and a report mostly
+// confirms it. A single report can be off by as long as the server was held up (its sink
+// then says nothing is waiting in it, and its read position is behind), and the next
+// report puts it right: following each at once would move the screen by that much and
+// back. So a report that differs from the running clock by less than kHeardJumpSeconds
+// moves it by kLargestHeardStepSeconds at most; a real change of that size (a sink that
+// changed its latency) is taken in over a few reports. Larger differences, and every
+// report when the clock stood still, are taken as they are.
+inline constexpr double kLargestHeardStepSeconds = 0.0005;
+inline constexpr double kHeardJumpSeconds = 0.040;
+std::int64_t SteadyHeardSample(std::int64_t predicted, std::int64_t reported, int rate);
+
 class PulseOutput {
  public:
   // The buffer asked of the server, which splits it between the stream and its sink: how
