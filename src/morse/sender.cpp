@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -144,17 +145,11 @@ void SendCharacter(Keyfox& k, TextSounds& sounds, char c) {
 
 }  // namespace
 
-void SendMorse(Keyfox& k, std::string_view text) {
-  if (k.settings.spaceMultiplier < 1) k.settings.spaceMultiplier = 1;
-  // The speed is read here only: a change during the text is heard with the next text.
-  k.ditLength_ticks = DitTicks(k.settings.speed);
-  k.dahLength_ticks = kDitsPerDah * k.ditLength_ticks;
-  // The text is fixed now, even if an action run between two sounds changes the string
-  // the caller handed in.
-  const std::string fixedText(text);
-  TextSounds sounds(k, fixedText);
-  sounds.HandOverFromNext(k, false);
-  for (const char c : fixedText) {
+namespace {
+
+// One text of a sending: its characters, each echoed as its gap starts, then the trailer.
+void SendText(Keyfox& k, TextSounds& sounds, std::string_view text) {
+  for (const char c : text) {
     ++k.test.charactersSent;
     if (c == kBlank) {
       SendWordGap(k, sounds);
@@ -163,6 +158,36 @@ void SendMorse(Keyfox& k, std::string_view text) {
     SendCharacter(k, sounds, c);
   }
   if (k.settings.display) k.screen.Print(kEchoTrailer);
+}
+
+}  // namespace
+
+void SendMorse(Keyfox& k, std::string_view text) {
+  const std::string_view texts[] = {text};
+  SendMorseTexts(k, texts, {});
+}
+
+void SendMorseTexts(Keyfox& k, std::span<const std::string_view> texts,
+                    const AfterText& afterText) {
+  if (k.settings.spaceMultiplier < 1) k.settings.spaceMultiplier = 1;
+  // The speed is read here only: a change during the text is heard with the next text.
+  k.ditLength_ticks = DitTicks(k.settings.speed);
+  k.dahLength_ticks = kDitsPerDah * k.ditLength_ticks;
+  // The texts are fixed now, even if an action run between two sounds changes the
+  // strings the caller handed in.
+  std::vector<std::string> fixedTexts(texts.begin(), texts.end());
+  std::string whole;
+  for (const std::string& text : fixedTexts) whole += text;
+  TextSounds sounds(k, whole);
+  sounds.HandOverFromNext(k, false);
+  for (std::size_t i = 0; i < fixedTexts.size(); ++i) {
+    SendText(k, sounds, fixedTexts[i]);
+    if (afterText && !afterText(i)) {
+      // The gap begun plays out; nothing after it does.
+      k.host.WithdrawSounds();
+      return;
+    }
+  }
 }
 
 }  // namespace keyfox

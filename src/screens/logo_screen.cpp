@@ -1,5 +1,7 @@
 #include "screens/logo_screen.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -59,24 +61,39 @@ void Capture(const Screen& screen, CapturedArea& buffer) {
                        logo::kCaptureBottom);
 }
 
+// One round of the title: its letters, then a word gap, each a text of its own. A key is
+// looked for before each letter and before the word gap; the letter is drawn as its gap
+// begins. The sounds of the whole round are handed over at its start, so the gaps between
+// letters keep their length when the program's thread is held up (drawing a letter,
+// showing the screen). Returns whether a key was taken.
+bool SpellTitleOnce(Keyfox& k, GraphicsPen& pen, CapturedArea& buffer) {
+  if (KeyTaken(k)) return true;
+  std::array<std::string_view, logo::kTitle.size() + 1> texts{};
+  for (std::size_t i = 0; i < logo::kTitle.size(); ++i) texts[i] = logo::kTitle.substr(i, 1);
+  texts.back() = " ";  // a word gap
+  bool taken = false;
+  SendMorseTexts(k, texts, [&](std::size_t i) {
+    if (i == logo::kTitle.size()) {
+      // Written back onto itself by exclusive or, the capture turns the rectangle to
+      // colour 0: the whole title vanishes at once as the word gap starts.
+      RestoreXor(k.screen, logo::kCaptureLeft, logo::kCaptureTop, buffer);
+      return true;
+    }
+    // The letter's character gap has just started: the letter shows as it begins.
+    DrawTitleLetter(k.screen, pen, i);
+    if (i + 1 == logo::kTitle.size()) Capture(k.screen, buffer);
+    taken = KeyTaken(k);
+    return !taken;
+  });
+  return taken;
+}
+
 }  // namespace
 
 void AnimateLogoTitle(Keyfox& k, GraphicsPen& pen) {
   const LogoSending sending(k);
   CapturedArea buffer;  // the whole title, to erase it with
-  for (;;) {
-    for (std::size_t i = 0; i < logo::kTitle.size(); ++i) {
-      if (KeyTaken(k)) return;
-      SendMorse(k, logo::kTitle.substr(i, 1));
-      // The letter's character gap has just started: the letter shows as it begins.
-      DrawTitleLetter(k.screen, pen, i);
-    }
-    Capture(k.screen, buffer);
-    if (KeyTaken(k)) return;
-    SendMorse(k, " ");  // a word gap
-    // Written back onto itself by exclusive or, the capture turns the rectangle to
-    // colour 0: the whole title vanishes at once as the word gap starts.
-    RestoreXor(k.screen, logo::kCaptureLeft, logo::kCaptureTop, buffer);
+  while (!SpellTitleOnce(k, pen, buffer)) {
   }
 }
 

@@ -252,6 +252,56 @@ TEST_F(Sender, AWholeTextIsHandedOverAtItsStartAndRequestedInThatOrder) {
   }
 }
 
+TEST_F(Sender, TextsSentTogetherAreHandedOverAtOnceAndSoundAsEachAlone) {
+  const std::array<std::string_view, 3> texts{"E", "T", " "};
+  const auto alone = [&] {
+    for (const std::string_view text : texts) SendMorse(k, text);
+    return TakeSounds();
+  }();
+  host.TakeHandOvers();
+  std::vector<double> gapStarts;  // where the clock is as each text's `afterText` runs
+  std::vector<std::size_t> order;
+  // The sending alone ended with the word gap that began here: these texts start after it.
+  const double start = host.NowTicks() + 5 * Dit(20);
+  SendMorseTexts(k, texts, [&](std::size_t i) {
+    order.push_back(i);
+    gapStarts.push_back(host.NowTicks());
+    return true;
+  });
+  const auto handOvers = host.TakeHandOvers();
+  ASSERT_EQ(handOvers.size(), 1u);
+  EXPECT_EQ(testing::Shapes(handOvers[0].sounds), alone);
+  const auto together = TakeSounds();
+  EXPECT_EQ(together, alone);
+  EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2}));
+  // Each runs as its text's last gap starts: E's gap after one dit and its space.
+  const float dit = Dit(20);
+  ASSERT_EQ(gapStarts.size(), 3u);
+  EXPECT_NEAR(gapStarts[0] - start, 2 * dit, 1e-4);
+  EXPECT_NEAR(gapStarts[1] - gapStarts[0], 3 * dit + 3 * dit + dit, 1e-4);  // E's gap, T, space
+  EXPECT_NEAR(gapStarts[2] - gapStarts[1], 3 * dit, 1e-4);  // T's gap, then the word gap
+}
+
+TEST_F(Sender, TextsSentTogetherStopWhereAfterTextSaysSoAndTheRestIsWithdrawn) {
+  const std::array<std::string_view, 3> texts{"E", "T", "I"};
+  std::size_t calls = 0;
+  k.test.charactersSent = 0;
+  SendMorseTexts(k, texts, [&](std::size_t) { return ++calls < 2; });
+  EXPECT_EQ(calls, 2u);
+  const auto handOvers = host.TakeHandOvers();
+  ASSERT_EQ(handOvers.size(), 2u);
+  EXPECT_TRUE(handOvers[1].withdrawal);
+  // E and T are heard, up to T's gap, which has begun; I never is.
+  std::vector<Sound> heard;
+  const float dit = Dit(20);
+  AppendElements(heard, ".", dit, 1100);
+  heard.push_back(Silence(3 * dit));
+  AppendElements(heard, "_", dit, 1100);
+  heard.push_back(Silence(3 * dit));
+  EXPECT_EQ(TakeSounds(), heard);
+  EXPECT_EQ(k.test.charactersSent, 2);
+}
+
 // Sends the text with the keys arriving half a tick in; the action they start must
 // withdraw the rest of the text and hand it over again, worked out with the new settings,
 // and what is heard must be what was handed over.

@@ -66,6 +66,9 @@ class SdlAudio {
   // waiting for a PulseAudio server that went away to come back.
   bool Sounding() const { return !byClock_ && (pulse_ == nullptr || pulse_->Connected()); }
 
+  // Whether something handed over is still to be rendered.
+  bool Busy() const { return feed_->Busy(); }
+
   // SDL's frames per callback (through an SDL device).
   int BufferFrames() const { return spec_.samples; }
 

@@ -181,8 +181,13 @@ std::optional<Key> SdlHost::TakeKey() {
   if (StopForClose()) return std::nullopt;
   if (Seconds() - lastEventFetch_ >= kShortestEventFetchInterval) PollEvents();
   if (StopForClose()) return std::nullopt;
-  // A program busy between its waits still shows what it draws, a frame at a time.
-  if (presenter_.Stale() && Seconds() - lastPresent_ >= kFrameInterval) PresentIfDue();
+  // A program busy between its waits still shows what it draws, a frame at a time. Not
+  // while handed-over sound plays: the program then soon waits for it and shows the frame
+  // there, and between two texts (the title's letters) the next must be handed over
+  // before this one's gap has played out, which a present held up by a busy window
+  // system would delay.
+  if (presenter_.Stale() && Seconds() - lastPresent_ >= kFrameInterval && !audio_.Busy())
+    PresentIfDue();
   if (keys_.empty()) return std::nullopt;
   const Key key = keys_.front();
   keys_.pop_front();
