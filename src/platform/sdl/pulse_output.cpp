@@ -169,6 +169,7 @@ void PulseOutput::Reconnected() {
   attr_ = *pa_stream_get_buffer_attr(stream_);
   // A new stream: its frames count from 0, and it starts from dry.
   streamFrames_ = 0;
+  runStartFrame_ = 0;
   FollowClock();
   writtenEnd_ = feed_.Position();
   StoreHeard(writtenEnd_, false);
@@ -357,6 +358,7 @@ void PulseOutput::Feed() {
     // The sound starts the stream again after a little silence. Until the server
     // reports the stream playing, nothing of it counts as heard.
     const auto preroll = static_cast<std::int64_t>(kPrerollSeconds * feed_.SampleRate());
+    runStartFrame_ = streamFrames_;
     if (!WriteSilence(preroll)) return LoseServer();
     timelineOffset_ = streamFrames_ - feed_.Position();
     awaitingTiming_ = true;
@@ -433,8 +435,17 @@ bool PulseOutput::WriteAvailable(std::int64_t frames) {
   return true;
 }
 
-void PulseOutput::OnUnderflow(pa_stream*, void* self) {
-  static_cast<PulseOutput*>(self)->ranDry_ = true;
+void PulseOutput::OnUnderflow(pa_stream* stream, void* self) {
+  auto& output = *static_cast<PulseOutput*>(self);
+  // The server says so once the end has been played out of its sink, about when the heard
+  // clock reaches it. A sound handed over meanwhile has started the stream again already:
+  // this word is about the run before, and taken as news it would put a second lead of
+  // silence into the middle of the sound.
+  const std::int64_t where = pa_stream_get_underflow_index(stream);
+  if (where >= 0 && where <= output.runStartFrame_ * static_cast<std::int64_t>(sizeof(float))) {
+    return;
+  }
+  output.ranDry_ = true;
 }
 
 void PulseOutput::OnWrite(pa_stream*, size_t, void* self) {

@@ -149,7 +149,8 @@ class PulseOutput {
   // stream frame of timeline sample 0 since the stream last started from dry.
   std::int64_t streamFrames_ = 0;
   std::int64_t timelineOffset_ = 0;
-  std::int64_t writtenEnd_ = 0;  // the timeline sample after the last written
+  std::int64_t writtenEnd_ = 0;     // the timeline sample after the last written
+  std::int64_t runStartFrame_ = 0;  // the stream frame where it last started from dry
   bool timingRequested_ = false;
   bool ranDry_ = false;          // the server said the stream ran out
   bool awaitingTiming_ = false;  // started from dry; the server has not yet said it plays
