@@ -174,14 +174,16 @@ void SendMorseTexts(Keyfox& k, std::span<const std::string_view> texts,
   k.ditLength_ticks = DitTicks(k.settings.speed);
   k.dahLength_ticks = kDitsPerDah * k.ditLength_ticks;
   // The texts are fixed now, even if an action run between two sounds changes the
-  // strings the caller handed in.
-  std::vector<std::string> fixedTexts(texts.begin(), texts.end());
+  // strings the caller handed in: one copy of them all, sent a text's length at a time.
   std::string whole;
-  for (const std::string& text : fixedTexts) whole += text;
+  for (const std::string_view text : texts) whole += text;
   TextSounds sounds(k, whole);
   sounds.HandOverFromNext(k, false);
-  for (std::size_t i = 0; i < fixedTexts.size(); ++i) {
-    SendText(k, sounds, fixedTexts[i]);
+  const std::string_view fixed = whole;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SendText(k, sounds, fixed.substr(start, texts[i].size()));
+    start += texts[i].size();
     if (afterText && !afterText(i)) {
       // The gap begun plays out; nothing after it does.
       k.host.WithdrawSounds();

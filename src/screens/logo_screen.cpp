@@ -61,18 +61,23 @@ void Capture(const Screen& screen, CapturedArea& buffer) {
                        logo::kCaptureBottom);
 }
 
-// One round of the title: its letters, then a word gap, each a text of its own. A key is
+// A round of the title: each letter a text of its own, then a word gap.
+constexpr auto kTitleRound = [] {
+  std::array<std::string_view, logo::kTitle.size() + 1> texts{};
+  for (std::size_t i = 0; i < logo::kTitle.size(); ++i) texts[i] = logo::kTitle.substr(i, 1);
+  texts.back() = " ";  // a word gap
+  return texts;
+}();
+
+// Spells one round of the title. A key is
 // looked for before each letter and before the word gap; the letter is drawn as its gap
 // begins. The sounds of the whole round are handed over at its start, so the gaps between
 // letters keep their length when the program's thread is held up (drawing a letter,
 // showing the screen). Returns whether a key was taken.
 bool SpellTitleOnce(Keyfox& k, GraphicsPen& pen, CapturedArea& buffer) {
   if (KeyTaken(k)) return true;
-  std::array<std::string_view, logo::kTitle.size() + 1> texts{};
-  for (std::size_t i = 0; i < logo::kTitle.size(); ++i) texts[i] = logo::kTitle.substr(i, 1);
-  texts.back() = " ";  // a word gap
   bool taken = false;
-  SendMorseTexts(k, texts, [&](std::size_t i) {
+  SendMorseTexts(k, kTitleRound, [&](std::size_t i) {
     if (i == logo::kTitle.size()) {
       // Written back onto itself by exclusive or, the capture turns the rectangle to
       // colour 0: the whole title vanishes at once as the word gap starts.

@@ -17,6 +17,8 @@ namespace {
 
 // The server's own threads run at this real-time priority; the feeding thread is as urgent.
 constexpr int kRealtimePriority = 5;
+// The stream is mono floats: the server's byte positions are this many bytes a frame.
+constexpr std::int64_t kFrameBytes = sizeof(float);
 
 std::uint32_t BytesOf(double seconds, int rate) {
   return static_cast<std::uint32_t>(seconds * rate) * static_cast<std::uint32_t>(sizeof(float));
@@ -290,7 +292,6 @@ HeardReport HeardFromReport(const pa_timing_info& timing, pa_usec_t age, int rat
   const auto frames = [rate](pa_usec_t usec) {
     return static_cast<std::int64_t>(static_cast<double>(usec) * rate / 1e6);
   };
-  const auto bytesPerFrame = static_cast<std::int64_t>(sizeof(float));
   const bool playing = timing.playing != 0;
   // A stream that ran dry is no longer played, yet its sink still plays out what it took
   // of it: the clock runs on up to the end of what was written.
@@ -301,12 +302,12 @@ HeardReport HeardFromReport(const pa_timing_info& timing, pa_usec_t age, int rat
   // sink's latency; and the report is as old as its timestamp says. (The time the request
   // took to reach the server says nothing of that age: a request held up in a busy server
   // and answered at once would move the clock on by the hold-up, and the next report back.)
-  std::int64_t streamFrame = timing.read_index / bytesPerFrame - frames(timing.sink_usec);
+  std::int64_t streamFrame = timing.read_index / kFrameBytes - frames(timing.sink_usec);
   if (heard.advancing) streamFrame += frames(age);
   heard.sample = streamFrame - timelineOffset;
   // Not past what the server had then: what is written after a report that it ran dry
   // counts once a later report says it plays.
-  heard.limit = playing ? writtenEnd : timing.write_index / bytesPerFrame - timelineOffset;
+  heard.limit = playing ? writtenEnd : timing.write_index / kFrameBytes - timelineOffset;
   return heard;
 }
 
@@ -442,9 +443,7 @@ void PulseOutput::OnUnderflow(pa_stream* stream, void* self) {
   // this word is about the run before, and taken as news it would put a second lead of
   // silence into the middle of the sound.
   const std::int64_t where = pa_stream_get_underflow_index(stream);
-  if (where >= 0 && where <= output.runStartFrame_ * static_cast<std::int64_t>(sizeof(float))) {
-    return;
-  }
+  if (where >= 0 && where <= output.runStartFrame_ * kFrameBytes) return;
   output.ranDry_ = true;
 }
 

@@ -182,10 +182,9 @@ std::optional<Key> SdlHost::TakeKey() {
   if (Seconds() - lastEventFetch_ >= kShortestEventFetchInterval) PollEvents();
   if (StopForClose()) return std::nullopt;
   // A program busy between its waits still shows what it draws, a frame at a time. Not
-  // while handed-over sound plays: the program then soon waits for it and shows the frame
-  // there, and between two texts (the title's letters) the next must be handed over
-  // before this one's gap has played out, which a present held up by a busy window
-  // system would delay.
+  // while handed-over sound is still to be rendered: the program then soon waits for it
+  // and shows the frame there, and a present held up by a busy window system would hold
+  // up whatever the program hands over next.
   if (presenter_.Stale() && Seconds() - lastPresent_ >= kFrameInterval && !audio_.Busy())
     PresentIfDue();
   if (keys_.empty()) return std::nullopt;
