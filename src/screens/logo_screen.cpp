@@ -69,11 +69,10 @@ constexpr auto kTitleRound = [] {
   return texts;
 }();
 
-// Spells one round of the title. A key is
-// looked for before each letter and before the word gap; the letter is drawn as its gap
-// begins. The sounds of the whole round are handed over at its start, so the gaps between
-// letters keep their length when the program's thread is held up (drawing a letter,
-// showing the screen). Returns whether a key was taken.
+// Spells one round of the title. A key is looked for before each letter and before the
+// word gap; the letter is drawn as its gap begins. The sounds of the whole round are handed
+// over at its start, so the gaps between letters keep their length when the program's
+// thread is held up (drawing a letter, showing the screen). Returns whether a key was taken.
 bool SpellTitleOnce(Keyfox& k, GraphicsPen& pen, CapturedArea& buffer) {
   if (KeyTaken(k)) return true;
   bool taken = false;
