@@ -171,7 +171,6 @@ void PulseOutput::Reconnected() {
   attr_ = *pa_stream_get_buffer_attr(stream_);
   // A new stream: its frames count from 0, and it starts from dry.
   streamFrames_ = 0;
-  runStartFrame_ = 0;
   FollowClock();
   writtenEnd_ = feed_.Position();
   StoreHeard(writtenEnd_, false);
@@ -341,8 +340,6 @@ void PulseOutput::RequestTiming() {
   }
 }
 
-bool PulseOutput::RanDry() const { return HeardPosition() >= writtenEnd_; }
-
 void PulseOutput::Feed() {
   if (!connected_.load(std::memory_order_relaxed)) {
     FollowClock();
@@ -356,12 +353,9 @@ void PulseOutput::Feed() {
   const bool dry = ranDry_ || heard >= writtenEnd_;
   if (dry) {
     ranDry_ = false;
-    // The sound starts the stream again after a little silence. Until the server
-    // reports the stream playing, nothing of it counts as heard.
-    const auto preroll = static_cast<std::int64_t>(kPrerollSeconds * feed_.SampleRate());
-    runStartFrame_ = streamFrames_;
-    if (!WriteSilence(preroll)) return LoseServer();
-    timelineOffset_ = streamFrames_ - feed_.Position();
+    // The sound starts the stream again after a little silence, written with it. Until
+    // the server reports the stream playing, nothing of it counts as heard.
+    timelineOffset_ = streamFrames_ + Preroll() - feed_.Position();
     awaitingTiming_ = true;
     StoreHeard(feed_.Position() - 1, false);
   }
@@ -369,7 +363,7 @@ void PulseOutput::Feed() {
   const auto ahead = static_cast<std::int64_t>(kAheadSeconds * feed_.SampleRate());
   const std::int64_t wanted = (dry ? feed_.Position() : heard) + ahead - feed_.Position();
   const auto asked = static_cast<std::int64_t>(pa_stream_writable_size(stream_) / sizeof(float));
-  if (!WriteAvailable(std::max(wanted, asked))) return LoseServer();
+  if (!WriteAvailable(std::max(wanted, asked), dry ? Preroll() : 0)) return LoseServer();
   if (dry) {
     // Start even where the server was told to wait for more first (PULSE_LATENCY_MSEC).
     if (pa_operation* operation = pa_stream_trigger(stream_, nullptr, nullptr))
@@ -404,47 +398,46 @@ void PulseOutput::OnFeedTimer(pa_mainloop_api* api, pa_time_event* event, const 
   }
 }
 
-bool PulseOutput::WriteSilence(std::int64_t frames) {
-  void* data = nullptr;
-  size_t bytes = static_cast<size_t>(frames) * sizeof(float);
-  if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr) return false;
-  bytes = std::min(bytes, static_cast<size_t>(frames) * sizeof(float));
-  std::fill_n(static_cast<float*>(data), bytes / sizeof(float), 0.0f);
-  if (pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) != 0) return false;
-  streamFrames_ += static_cast<std::int64_t>(bytes / sizeof(float));
-  return true;
+std::int64_t PulseOutput::Preroll() const {
+  return static_cast<std::int64_t>(kPrerollSeconds * feed_.SampleRate());
 }
 
-bool PulseOutput::WriteAvailable(std::int64_t frames) {
-  while (frames > 0) {
+bool PulseOutput::WriteAvailable(std::int64_t frames, std::int64_t leadingSilence) {
+  while (frames > 0 || leadingSilence > 0) {
     void* data = nullptr;
-    size_t bytes = static_cast<size_t>(frames) * sizeof(float);
+    size_t bytes = static_cast<size_t>(leadingSilence + frames) * sizeof(float);
     if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr) return false;
-    const auto room = std::min(bytes / sizeof(float), static_cast<size_t>(frames));
-    const std::span<float> buffer(static_cast<float*>(data), room);
-    const std::size_t count = feed_.RenderAvailable(buffer);
-    if (count == 0) {
+    const auto room = std::min(bytes / sizeof(float), static_cast<size_t>(leadingSilence + frames));
+    const auto silence = std::min(room, static_cast<size_t>(leadingSilence));
+    std::fill_n(static_cast<float*>(data), silence, 0.0f);
+    const std::span<float> buffer(static_cast<float*>(data) + silence, room - silence);
+    const std::size_t count = buffer.empty() ? 0 : feed_.RenderAvailable(buffer);
+    if (silence + count == 0) {
       pa_stream_cancel_write(stream_);
       break;
     }
-    if (pa_stream_write(stream_, data, count * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+    if (pa_stream_write(stream_, data, (silence + count) * sizeof(float), nullptr, 0,
+                        PA_SEEK_RELATIVE) < 0)
       return false;
-    streamFrames_ += static_cast<std::int64_t>(count);
+    streamFrames_ += static_cast<std::int64_t>(silence + count);
     writtenEnd_ = feed_.Position();
+    leadingSilence -= static_cast<std::int64_t>(silence);
     frames -= static_cast<std::int64_t>(count);
+    if (count == 0 && !buffer.empty()) break;  // all that was handed over is written
   }
   return true;
 }
 
+bool UnderflowMeansRanDry(std::int64_t underflowIndex, std::int64_t writtenBytes) {
+  return underflowIndex < 0 || underflowIndex >= writtenBytes;
+}
+
 void PulseOutput::OnUnderflow(pa_stream* stream, void* self) {
   auto& output = *static_cast<PulseOutput*>(self);
-  // The server says so once the end has been played out of its sink, about when the heard
-  // clock reaches it. A sound handed over meanwhile has started the stream again already:
-  // this word is about the run before, and taken as news it would put a second lead of
-  // silence into the middle of the sound.
-  const std::int64_t where = pa_stream_get_underflow_index(stream);
-  if (where >= 0 && where <= output.runStartFrame_ * kFrameBytes) return;
-  output.ranDry_ = true;
+  if (UnderflowMeansRanDry(pa_stream_get_underflow_index(stream),
+                           output.streamFrames_ * kFrameBytes)) {
+    output.ranDry_ = true;
+  }
 }
 
 void PulseOutput::OnWrite(pa_stream*, size_t, void* self) {

@@ -54,6 +54,14 @@ inline constexpr double kLargestHeardStepSeconds = 0.0005;
 inline constexpr double kHeardJumpSeconds = 0.040;
 std::int64_t SteadyHeardSample(std::int64_t predicted, std::int64_t reported, int rate);
 
+// Whether the server's word that the stream ran out (at byte `underflowIndex` of the
+// stream, negative when it does not say) means that all `writtenBytes` written so far have
+// been played. It comes late: when more was written meanwhile, the server plays that as
+// soon as it arrives, and the word is about a gap that is over (the end of the run before,
+// or a lead of silence played out before the sound behind it came in). Taken as news, it
+// would put a second lead of silence into the middle of the sound.
+bool UnderflowMeansRanDry(std::int64_t underflowIndex, std::int64_t writtenBytes);
+
 class PulseOutput {
  public:
   // The buffer asked of the server, which splits it between the stream and its sink: how
@@ -102,11 +110,12 @@ class PulseOutput {
   void Run(std::promise<void>& raised);
   void RaisePriority();
   void Feed();
-  // Whether everything written has been played (the server stopped the stream).
-  bool RanDry() const;
-  bool WriteSilence(std::int64_t frames);
-  // Renders up to `frames` of what is handed over into the stream.
-  bool WriteAvailable(std::int64_t frames);
+  // The silence in front of a sound that starts the stream from dry (kPrerollSeconds).
+  std::int64_t Preroll() const;
+  // Renders up to `frames` of what is handed over into the stream, after
+  // `leadingSilence` frames of silence in the same write: the server must never get the
+  // silence alone, or it may play it out and run dry again before the sound arrives.
+  bool WriteAvailable(std::int64_t frames, std::int64_t leadingSilence = 0);
   // Takes the server's report of the playing position into the heard clock.
   void PublishHeard();
   // The clock runs on from `sample` (when advancing) up to `limit` at most, and never
@@ -150,7 +159,6 @@ class PulseOutput {
   std::int64_t streamFrames_ = 0;
   std::int64_t timelineOffset_ = 0;
   std::int64_t writtenEnd_ = 0;     // the timeline sample after the last written
-  std::int64_t runStartFrame_ = 0;  // the stream frame where it last started from dry
   bool timingRequested_ = false;
   bool ranDry_ = false;          // the server said the stream ran out
   bool awaitingTiming_ = false;  // started from dry; the server has not yet said it plays

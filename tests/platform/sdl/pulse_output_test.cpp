@@ -1,6 +1,7 @@
 // The heard clock from the sound server's timing reports: where a report puts what is
 // heard, whether the clock runs on from it, and how far; how a running clock follows
-// reports; and how old a report is.
+// reports; how old a report is; and which of the server's words that the stream ran out
+// mean that it did.
 
 #include "platform/sdl/pulse_output.h"
 
@@ -132,6 +133,32 @@ TEST(ReportAgeTest, AReportFromBeforeTheClockWasSetHasNoAge) {
   for (const double seconds : {3600.0, -3600.0, 2 * kLongestReportAgeSeconds}) {
     SCOPED_TRACE(seconds);
     EXPECT_EQ(ReportAge(StampedSecondsAgo(seconds)), 0u);
+  }
+}
+
+TEST(UnderflowMeansRanDryTest, OnlyAnUnderflowAtTheEndOfWhatWasWrittenStopsTheStream) {
+  // A run ended at frame 872224; a sound started the stream again there with a lead of 96
+  // frames of silence, and 200 ms of the sound are written behind it.
+  constexpr std::int64_t kRunBeforeEnd = 872224;
+  constexpr std::int64_t kLeadEnd = kRunBeforeEnd + 96;
+  constexpr std::int64_t kWrittenEnd = kLeadEnd + 9600;
+  const struct {
+    std::string what;
+    std::int64_t underflowFrame;
+    bool ranDry;
+  } cases[] = {
+      {"everything written was played", kWrittenEnd, true},
+      {"the server does not say where", -1, true},
+      // The word about the old end arrives after the new sound was written.
+      {"the end of the run before", kRunBeforeEnd, false},
+      // Under load the server played out the lead before the sound behind it came in;
+      // the sound plays as soon as it arrives.
+      {"the lead of silence", kLeadEnd, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::int64_t index = c.underflowFrame < 0 ? -1 : c.underflowFrame * kBytesPerFrame;
+    EXPECT_EQ(UnderflowMeansRanDry(index, kWrittenEnd * kBytesPerFrame), c.ranDry);
   }
 }
 
