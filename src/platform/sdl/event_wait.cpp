@@ -24,6 +24,16 @@ int ConnectionOf(SDL_Window* window) {
   return -1;
 }
 
+bool IsKeyEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTEDITING:
+    case SDL_TEXTINPUT: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 EventWait::EventWait(SDL_Window* window)
@@ -43,23 +53,28 @@ EventWait::~EventWait() {
   close(queued_);
 }
 
-int EventWait::OnEventQueued(void* self, SDL_Event*) {
+int EventWait::OnEventQueued(void* self, SDL_Event* event) {
   // Runs on the thread that queued the event. What the waiting thread queues itself (each
   // fetch even queues a marker) it fetches before it waits: only other threads wake it.
   auto& wait = *static_cast<EventWait*>(self);
-  if (SDL_ThreadID() == wait.waiter_) return 1;
+  if (SDL_ThreadID() == wait.waiter_) {
+    if (IsKeyEvent(*event)) wait.lastKey_ = SDL_GetPerformanceCounter();
+    return 1;
+  }
   const std::uint64_t one = 1;
   [[maybe_unused]] const auto written = write(wait.queued_, &one, sizeof one);
   return 1;
 }
 
-void EventWait::For(double seconds) const {
+void EventWait::For(double seconds) {
   if (connection_ < 0) {
     const double ms = std::ceil(seconds * 1000);
     SDL_Delay(static_cast<Uint32>(std::clamp(ms, 1.0, kLookWithoutConnection_ms)));
     return;
   }
-  const double ms = std::ceil(std::min(seconds, kLongestWatch) * 1000);
+  const double sinceLastKey = static_cast<double>(SDL_GetPerformanceCounter() - lastKey_) /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+  const double ms = std::ceil(std::min(seconds, LongestWatch(sinceLastKey)) * 1000);
   std::array<pollfd, 2> watched{pollfd{connection_, POLLIN, 0}, pollfd{queued_, POLLIN, 0}};
   // Interrupted by a signal it returns early, which is as good: the caller looks again.
   poll(watched.data(), watched.size(), static_cast<int>(std::max(ms, 1.0)));

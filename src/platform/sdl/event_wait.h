@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace keyfox {
 
 class EventWait {
@@ -23,19 +25,28 @@ class EventWait {
   EventWait& operator=(const EventWait&) = delete;
 
   // Returns once the X server has sent something or another thread has queued an event, after
-  // `seconds` at the latest, and after kLongestWatch at the latest whatever was asked:
+  // `seconds` at the latest, and after LongestWatch at the latest whatever was asked:
   // what comes another way (an input method's text over D-Bus) is then taken that late.
   // SDL's queue must have been emptied just before (SDL_PollEvent until it returns 0),
   // which also sends the X server everything the program asked of it.
-  void For(double seconds) const;
+  void For(double seconds);
 
+  // An input method answers a key soon after it: for kInputMethodAnswerSeconds after the
+  // last key the wait looks every kLongestWatch; after that, while nobody types, every
+  // kQuietWatch, so that a program waiting for a key costs next to nothing.
   static constexpr double kLongestWatch = 0.05;
+  static constexpr double kQuietWatch = 0.5;
+  static constexpr double kInputMethodAnswerSeconds = 1.0;
+  static constexpr double LongestWatch(double secondsSinceLastKey) {
+    return secondsSinceLastKey < kInputMethodAnswerSeconds ? kLongestWatch : kQuietWatch;
+  }
   static constexpr double kLookWithoutConnection_ms = 2;
 
  private:
   static int OnEventQueued(void* self, SDL_Event* event);
 
   int connection_ = -1;  // the X connection's file descriptor
+  std::uint64_t lastKey_ = 0;  // when the last key event came (SDL's performance counter)
   int queued_ = -1;      // an event counter, set when another thread queues an event
   SDL_threadID waiter_;  // the thread that waits: the one that made this
 };
