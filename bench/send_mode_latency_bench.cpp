@@ -9,6 +9,11 @@
 //
 //   build/send_mode_latency_bench [keys]
 //
+// The first key after the stream opened is typed first, apart, and reported on its own:
+// a server may take its time over a new stream's first sound (an idle null sink plays it
+// when its long idle block ends, up to a second later), and the keys typed meanwhile
+// would wait behind it.
+//
 // With KEYFOX_BENCH_RAW set it also lists each key's two parts, to tell a slow path from
 // a machine that stalled for a while (slow keys then come in runs).
 
@@ -53,8 +58,9 @@ double Milliseconds(std::uint64_t counts) {
 // started.
 class TimedHost final : public keyfox::Host {
  public:
+  // Key 0 is the first key after the stream opened; keys 1 to `keys` are measured.
   TimedHost(keyfox::SdlHost& host, int keys)
-      : host_(host), typedAt_(static_cast<std::size_t>(keys)) {}
+      : host_(host), typedAt_(static_cast<std::size_t>(keys) + 1) {}
 
   void AttachScreen(const keyfox::Screen& screen) override { host_.AttachScreen(screen); }
   std::optional<keyfox::Key> TakeKey() override { return host_.TakeKey(); }
@@ -76,10 +82,14 @@ class TimedHost final : public keyfox::Host {
     host_.PlayHandedSound();
     if (!tone) return;
     // Each "e" is one tone, so the n-th tone is the n-th key's, however late it comes.
-    const std::size_t key = tonesHeard_++;
+    const std::size_t key = tonesHeard_.fetch_add(1);
     if (key >= typedAt_.size() || key >= handedAt_.size()) return;
     const std::uint64_t typed = typedAt_[key].load();
     const std::uint64_t heard = host_.LastSoundHeardCounter();
+    if (key == 0) {
+      firstKey_ms_ = Milliseconds(heard - typed);
+      return;
+    }
     latencies_.push_back(Milliseconds(heard - typed));
     toRequest_.push_back(Milliseconds(handedAt_[key] - typed));
     toDevice_.push_back(Milliseconds(heard - handedAt_[key]));
@@ -92,6 +102,8 @@ class TimedHost final : public keyfox::Host {
     typedAt_[static_cast<std::size_t>(key)].store(counter);
   }
   bool Waiting() const { return waiting_.load(); }
+  std::size_t TonesHeard() const { return tonesHeard_.load(); }
+  double FirstKeyMilliseconds() const { return firstKey_ms_; }
   const std::vector<double>& Latencies() const { return latencies_; }
   const std::vector<double>& ToRequest() const { return toRequest_; }
   const std::vector<double>& ToDevice() const { return toDevice_; }
@@ -108,7 +120,8 @@ class TimedHost final : public keyfox::Host {
   // When each key entered the queue, by the key's number; a stamp is written before its key
   // is pushed, so the program never reads a key whose stamp is missing.
   std::vector<std::atomic<std::uint64_t>> typedAt_;
-  std::size_t tonesHeard_ = 0;
+  std::atomic<std::size_t> tonesHeard_{0};
+  double firstKey_ms_ = 0;
   std::deque<keyfox::PlannedSound> tonesAhead_;  // handed over and not yet requested
   std::vector<std::uint64_t> handedAt_;          // when each key's Morse was handed over
   std::atomic<bool> waiting_{false};
@@ -133,11 +146,15 @@ void PushKey(SDL_Keycode key) {
   SDL_PushEvent(&event);
 }
 
-// Types "e" at random moments, then F12 to leave send mode.
+// Types "e" once and waits until it is heard, then types "e" at random moments, then F12
+// to leave send mode.
 void Typist(TimedHost& host, int keys) {
   while (!host.Waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  host.KeyTyped(0, SDL_GetPerformanceCounter());
+  PushText("e");
+  while (host.TonesHeard() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::uint32_t random = 2024;
-  for (int i = 0; i < keys; ++i) {
+  for (int i = 1; i <= keys; ++i) {
     random = random * 1664525u + 1013904223u;
     std::this_thread::sleep_for(std::chrono::milliseconds(kKeyIntervalMs) +
                                 std::chrono::microseconds((random >> 8) % 6000));
@@ -195,6 +212,8 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < host.Latencies().size(); ++i)
           std::printf("%zu %.2f %.2f\n", i, host.ToRequest()[i], host.ToDevice()[i]);
       }
+      std::printf("first key after the stream opened: tone heard %.2f ms after it\n",
+                  host.FirstKeyMilliseconds());
       PrintFigures("key arrives to tone heard (server's playing position)", host.Latencies());
       PrintFigures("  of that, key arrives to Morse handed over         ", host.ToRequest());
       PrintFigures("  and handed over to heard                          ", host.ToDevice());

@@ -28,7 +28,8 @@ phase() {
 
 phase "packages"
 # ccache lets the core-only build reuse the objects of the first build.
-ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev python3 ccache
+# Xvfb: the wait for window events is tested on a virtual X server of its own.
+ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev python3 ccache xvfb
 # The builds differ only in their folder: objects with debug information that names the
 # first folder still serve the second.
 export CCACHE_NOHASHDIR=true

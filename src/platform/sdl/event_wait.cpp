@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 
 namespace keyfox {
 namespace {
@@ -81,6 +83,23 @@ void EventWait::For(double seconds) {
   if ((watched[1].revents & POLLIN) != 0) {
     std::uint64_t count = 0;
     [[maybe_unused]] const auto read_ = read(queued_, &count, sizeof count);
+    AwaitQueuedEvent();
+  }
+}
+
+void EventWait::AwaitQueuedEvent() {
+  // SDL tells its watchers of an event before it puts it in the queue: the other thread
+  // may not have queued it yet, and a look at the queue now would find nothing and wait
+  // again, on a counter already taken. So it is waited for, briefly (a thread held up
+  // between the two steps for longer is rare, and then the next look finds the event).
+  // It is usually there within microseconds: the first looks only yield the processor.
+  for (int look = 0; look < kQueuedEventLooks; ++look) {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;
+    if (look < kQueuedEventYields) {
+      std::this_thread::yield();
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(kQueuedEventLookMicroseconds));
+    }
   }
 }
 

@@ -44,6 +44,12 @@ class EventWait {
 
  private:
   static int OnEventQueued(void* self, SDL_Event* event);
+  // After another thread said it queues an event: returns once the event is in SDL's
+  // queue, after kQueuedEventLooks looks at the latest.
+  static void AwaitQueuedEvent();
+  static constexpr int kQueuedEventLooks = 100;
+  static constexpr int kQueuedEventYields = 20;
+  static constexpr int kQueuedEventLookMicroseconds = 200;
 
   int connection_ = -1;  // the X connection's file descriptor
   std::uint64_t lastKey_ = 0;  // when the last key event came (SDL's performance counter)
