@@ -39,7 +39,6 @@ done
 
 close_program "$KEYFOX_PID" "$WORK/keyfox.err" HUP
 KEYFOX_PID=""
-XVFB_PID=""
 for setting in WPM TONE DELAY; do
   size=$(stat -c %s "$WORK/run/$setting" 2>/dev/null || echo 0)
   [[ $size -eq 2 ]] || fail "the settings file $setting is not whole ($size bytes)"

@@ -102,6 +102,18 @@ wait_for_screen() {
   wait_for_picture "$what" "$WORK/$name-sim.ppm" "$row" "$col" "$@"
 }
 
+# describe_threads PID: what each thread of the process is doing, for a failure's report:
+# its name, state, the kernel function it waits in, and its system call with arguments.
+describe_threads() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    echo "  thread ${task##*/} $(cat "$task/comm" 2>/dev/null)" \
+      "state $(awk '{print $3}' "$task/stat" 2>/dev/null)" \
+      "waits in $(cat "$task/wchan" 2>/dev/null)" \
+      "system call $(cat "$task/syscall" 2>/dev/null)"
+  done
+}
+
 # close_program PID ERRORS [SIGNAL]: ends the program PID as closing its window does (SDL
 # turns the termination signal into the same quit event; the hang-up of a session ending is
 # taken alike); fails, showing the file ERRORS, unless it ends within 3 s with status 0.
@@ -112,7 +124,11 @@ close_program() {
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  if kill -0 "$pid" 2>/dev/null; then fail "keyfox did not end within 3 s of being closed"; fi
+  if kill -0 "$pid" 2>/dev/null; then
+    describe_threads "$pid"
+    cat "$errors"
+    fail "keyfox did not end within 3 s of being closed"
+  fi
   wait "$pid" || status=$?
   [[ $status -eq 0 ]] || { cat "$errors"; fail "keyfox ended with status $status when closed"; }
 }

@@ -60,7 +60,7 @@ int EventWait::OnEventQueued(void* self, SDL_Event* event) {
   // fetch even queues a marker) it fetches before it waits: only other threads wake it.
   auto& wait = *static_cast<EventWait*>(self);
   if (SDL_ThreadID() == wait.waiter_) {
-    if (IsKeyEvent(*event)) wait.lastKey_ = SDL_GetPerformanceCounter();
+    if (IsKeyEvent(*event)) wait.lastInput_ = SDL_GetPerformanceCounter();
     return 1;
   }
   const std::uint64_t one = 1;
@@ -74,12 +74,13 @@ void EventWait::For(double seconds) {
     SDL_Delay(static_cast<Uint32>(std::clamp(ms, 1.0, kLookWithoutConnection_ms)));
     return;
   }
-  const double sinceLastKey = static_cast<double>(SDL_GetPerformanceCounter() - lastKey_) /
-                              static_cast<double>(SDL_GetPerformanceFrequency());
-  const double ms = std::ceil(std::min(seconds, LongestWatch(sinceLastKey)) * 1000);
+  const double sinceLastInput = static_cast<double>(SDL_GetPerformanceCounter() - lastInput_) /
+                                static_cast<double>(SDL_GetPerformanceFrequency());
+  const double ms = std::ceil(std::min(seconds, LongestWatch(sinceLastInput)) * 1000);
   std::array<pollfd, 2> watched{pollfd{connection_, POLLIN, 0}, pollfd{queued_, POLLIN, 0}};
   // Interrupted by a signal it returns early, which is as good: the caller looks again.
   poll(watched.data(), watched.size(), static_cast<int>(std::max(ms, 1.0)));
+  if ((watched[0].revents & POLLIN) != 0) lastInput_ = SDL_GetPerformanceCounter();
   if ((watched[1].revents & POLLIN) != 0) {
     std::uint64_t count = 0;
     [[maybe_unused]] const auto read_ = read(queued_, &count, sizeof count);

@@ -32,13 +32,14 @@ class EventWait {
   void For(double seconds);
 
   // An input method answers a key soon after it: for kInputMethodAnswerSeconds after the
-  // last key the wait looks every kLongestWatch; after that, while nobody types, every
-  // kQuietWatch, so that a program waiting for a key costs next to nothing.
+  // last input (a key event, or the X server waking the wait: a key an input method takes
+  // comes as no key event) the wait looks every kLongestWatch; after that, while nobody
+  // types, every kQuietWatch, so that a program waiting for a key costs next to nothing.
   static constexpr double kLongestWatch = 0.05;
   static constexpr double kQuietWatch = 0.5;
   static constexpr double kInputMethodAnswerSeconds = 1.0;
-  static constexpr double LongestWatch(double secondsSinceLastKey) {
-    return secondsSinceLastKey < kInputMethodAnswerSeconds ? kLongestWatch : kQuietWatch;
+  static constexpr double LongestWatch(double secondsSinceLastInput) {
+    return secondsSinceLastInput < kInputMethodAnswerSeconds ? kLongestWatch : kQuietWatch;
   }
   static constexpr double kLookWithoutConnection_ms = 2;
 
@@ -52,7 +53,7 @@ class EventWait {
   static constexpr int kQueuedEventLookMicroseconds = 200;
 
   int connection_ = -1;  // the X connection's file descriptor
-  std::uint64_t lastKey_ = 0;  // when the last key event came (SDL's performance counter)
+  std::uint64_t lastInput_ = 0;  // when the last input came (SDL's performance counter)
   int queued_ = -1;      // an event counter, set when another thread queues an event
   SDL_threadID waiter_;  // the thread that waits: the one that made this
 };
