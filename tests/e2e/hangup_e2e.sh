@@ -28,7 +28,10 @@ start_xvfb
 
 mkdir "$WORK/run"
 cp "$DATA"/* "$WORK/run/"
-(cd "$WORK/run" && SDL_AUDIODRIVER=dummy exec "$KEYFOX" >"$WORK/keyfox.out" 2>"$WORK/keyfox.err") &
+# Started with SIGHUP at its default: a test run under nohup would otherwise hand keyfox a
+# hang-up that is ignored, and keyfox rightly keeps ignoring it.
+(cd "$WORK/run" && SDL_AUDIODRIVER=dummy exec env --default-signal=HUP "$KEYFOX" \
+  >"$WORK/keyfox.out" 2>"$WORK/keyfox.err") &
 KEYFOX_PID=$!
 find_window "$KEYFOX_PID" "$WORK/keyfox.err"
 xdotool key --delay 150 space  # the title screen's key: the main menu
