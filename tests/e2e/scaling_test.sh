@@ -28,8 +28,8 @@ fail() { say "FAILED: $*"; exit 1; }
 
 source "$REPO/scripts/deps.sh"
 # Full screen on X11 is a request to the window manager: openbox answers it.
-ensure_packages xvfb xdotool imagemagick openbox python3 >/dev/null 2>&1 ||
-  skip "needs Xvfb, xdotool, ImageMagick and openbox"
+ensure_packages xvfb xdotool imagemagick openbox x11-utils python3 >/dev/null 2>&1 ||
+  skip "needs Xvfb, xdotool, ImageMagick, openbox and xprop"
 
 WORK=$(mktemp -d)
 PATTERN_PID=""
@@ -46,6 +46,14 @@ source "$REPO/tests/e2e/x_session.sh"
 start_xvfb 1920x1080
 openbox >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
+# A window made before the window manager has taken the screen may never get its size.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$WM_PID" 2>/dev/null || { cat "$WORK/openbox.log"; fail "openbox ended at start-up"; }
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  fail "openbox did not take the screen within 10 s"
 
 # shoot WIDTHxHEIGHT|full AXIS PHASE [nearest]: a screenshot of the pattern's window, added
 # to SHOTS as AXIS:PHASE:FILE.
