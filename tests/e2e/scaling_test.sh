@@ -47,13 +47,13 @@ start_xvfb 1920x1080
 openbox >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
 # A window made before the window manager has taken the screen may never get its size.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  wm_ready && break
   kill -0 "$WM_PID" 2>/dev/null || { cat "$WORK/openbox.log"; fail "openbox ended at start-up"; }
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  fail "openbox did not take the screen within 10 s"
+wm_ready || fail "openbox did not take the screen within 10 s"
 
 # shoot WIDTHxHEIGHT|full AXIS PHASE [nearest]: a screenshot of the pattern's window, added
 # to SHOTS as AXIS:PHASE:FILE.

@@ -351,11 +351,12 @@ void PulseOutput::Feed() {
   // The server says so as soon as the stream has run out, while its sink still plays
   // the end; a sound then has to start the stream again, at once.
   const bool dry = ranDry_ || heard >= writtenEnd_;
+  // The sound starts the stream again after a little silence, written with it.
+  const std::int64_t lead = dry ? Preroll() : 0;
   if (dry) {
     ranDry_ = false;
-    // The sound starts the stream again after a little silence, written with it. Until
-    // the server reports the stream playing, nothing of it counts as heard.
-    timelineOffset_ = streamFrames_ + Preroll() - feed_.Position();
+    // Until the server reports the stream playing, nothing of it counts as heard.
+    timelineOffset_ = streamFrames_ + lead - feed_.Position();
     awaitingTiming_ = true;
     StoreHeard(feed_.Position() - 1, false);
   }
@@ -363,7 +364,7 @@ void PulseOutput::Feed() {
   const auto ahead = static_cast<std::int64_t>(kAheadSeconds * feed_.SampleRate());
   const std::int64_t wanted = (dry ? feed_.Position() : heard) + ahead - feed_.Position();
   const auto asked = static_cast<std::int64_t>(pa_stream_writable_size(stream_) / sizeof(float));
-  if (!WriteAvailable(std::max(wanted, asked), dry ? Preroll() : 0)) return LoseServer();
+  if (!WriteAvailable(std::max(wanted, asked), lead)) return LoseServer();
   if (dry) {
     // Start even where the server was told to wait for more first (PULSE_LATENCY_MSEC).
     if (pa_operation* operation = pa_stream_trigger(stream_, nullptr, nullptr))
