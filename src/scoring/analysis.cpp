@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/errors.h"
 #include "platform/number_format.h"
 #include "scoring/score.h"
 #include "shell/base/input.h"
@@ -17,6 +18,9 @@ constexpr int kListTop = 5;
 constexpr int kListBottom = 24;
 // A missed-character item starts a new line once the cursor has passed this column.
 constexpr int kLastMissedItemColumn = 66;
+// Under the runs and averages that count the test in.
+constexpr std::string_view kNotStoredLine =
+    "THIS TEST'S RESULT WAS NOT STORED: IT IS COUNTED ON THIS SCREEN ONLY.";
 constexpr std::string_view kMissedHeading = "YOU MISSED THE FOLLOWING CHARACTERS:  ";
 
 void ShowTitleRows(Keyfox& k, int lesson) {
@@ -117,35 +121,51 @@ void AddToTotals(LessonTotals& totals, const ScoreRecord& record) {
   }
 }
 
-LessonTotals ListLessonScores(Keyfox& k, int lesson) {
+LessonTotals ListLessonScores(Keyfox& k, int lesson, const std::optional<ScoreRecord>& notStored) {
   LessonTotals totals;
   bool anyRecord = false;
   PagePauses pauses(k);
-  // Record by record as the listing needs them: a scores file of any size lists in the
-  // same memory.
-  ForEachScoreRecord([&](const ScoreRecord& record) {
+  const auto list = [&](const ScoreRecord& record) {
     anyRecord = true;
     if (record.lesson != lesson) return;
     FormatScoreLine(k, record);
     AddToTotals(totals, record);
     pauses.LinePrinted();
-  });
+  };
+  // Record by record as the listing needs them: a scores file of any size lists in the
+  // same memory.
+  if (!notStored) {
+    ForEachScoreRecord(list);
+  } else {
+    // The user has been told why the scores file failed; a file that cannot be read
+    // either (a folder in its place) lists what it gave, and the figures follow.
+    try {
+      ForEachScoreRecord(list);
+    } catch (const RunTimeError&) {
+    }
+    list(*notStored);
+  }
   if (anyRecord) WaitForKey(k);
   return totals;
 }
 
-void ShowAnalysis(Keyfox& k, const ScoreRecord& record) {
+void ShowAnalysis(Keyfox& k, const ScoreRecord& record, RecordStored stored) {
   Screen& screen = k.screen;
   const int lesson = k.test.lessonNumber;
   ShowTitleRows(k, lesson);
   {
     ScrollingBand band(screen, kListTop, kListBottom);
     screen.Locate(kListTop, 1);
-    const LessonTotals totals = ListLessonScores(k, lesson);
+    const LessonTotals totals = stored == RecordStored::kYes ? ListLessonScores(k, lesson)
+                                                             : ListLessonScores(k, lesson, record);
     // The listing ended with a pause; the lines after it wait again only when the band
     // cannot show them all.
     PagePauses pauses(k);
     ShowRunsAndAverages(screen, pauses, lesson, totals);
+    if (stored == RecordStored::kNo) {
+      pauses.BeforeLine();
+      screen.PrintLine(kNotStoredLine);
+    }
     if (record.score >= totals.highScore) ShowHighScore(screen, pauses, lesson, totals);
     ShowMissedCharacters(screen, pauses, k.test);
     ShowTestFigures(screen, pauses, record, SpeedForRecord(k.settings));

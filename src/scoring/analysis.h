@@ -4,6 +4,7 @@
 // missed and the test's own figures.
 
 #include <cstdint>
+#include <optional>
 
 #include "scoring/records/scores_file.h"
 
@@ -27,14 +28,22 @@ struct LessonTotals {
 // Adds one record to the totals.
 void AddToTotals(LessonTotals& totals, const ScoreRecord& record);
 
+// Whether the record of the test just ended is in the scores file.
+enum class RecordStored { kYes, kNo };
+
 // Lists the lesson's records from the scores file, in file order, with a pause for a key
 // whenever the scrolling band is full of unseen lines (19 in the analysis's band) and one
-// at the end; a file without records shows nothing and does not wait.
-LessonTotals ListLessonScores(Keyfox& k, int lesson);
+// at the end; a file without records shows nothing and does not wait. A record that could
+// not be stored (`notStored`) is listed and counted after the stored ones, as it would
+// stand had it been stored; the file then failed once already, and when it cannot be read
+// either, only that record is listed.
+LessonTotals ListLessonScores(Keyfox& k, int lesson,
+                              const std::optional<ScoreRecord>& notStored = std::nullopt);
 
-// The analysis screen of the record just written (the test's lesson, character set,
-// missed characters and the WPM setting come from the program state). Returns after the
-// final key.
-void ShowAnalysis(Keyfox& k, const ScoreRecord& record);
+// The analysis screen of the record just made (the test's lesson, character set, missed
+// characters and the WPM setting come from the program state). A record that could not be
+// stored is counted in all the same, and the screen says that it was not stored. Returns
+// after the final key.
+void ShowAnalysis(Keyfox& k, const ScoreRecord& record, RecordStored stored = RecordStored::kYes);
 
 }  // namespace keyfox

@@ -85,6 +85,7 @@ void NewGroup(Keyfox& k) {
   ShowRunHeader(k);
   EnsureCharactersToDraw(k);
   test.setReplaced = false;
+  test.drawnFrom = test.characterSet;
   for (int drawn = 0; drawn < test.groupSize; ++drawn) {
     const int position = DrawPosition(k, static_cast<int>(test.characterSet.size()));
     test.lastDrawn = test.characterSet.substr(static_cast<std::size_t>(position - 1), 1);
@@ -214,14 +215,20 @@ void ShowResultNotStored(Keyfox& k, const RunTimeError& error) {
   k.screen.Color(foreground, background);
 }
 
+struct TestRecord {
+  ScoreRecord record;
+  RecordStored stored = RecordStored::kYes;
+};
+
 // Appends the test's record to the scores file. A record that cannot be stored is no
-// reason to start the program over: the user is told why and sees the test's figures.
-ScoreRecord RecordTest(Keyfox& k) {
+// reason to start the program over: the user is told why and sees the test's figures,
+// the record kept in memory.
+TestRecord RecordTest(Keyfox& k) {
   try {
-    return AppendScore(k);
+    return {AppendScore(k), RecordStored::kYes};
   } catch (const RunTimeError& error) {
     ShowResultNotStored(k, error);
-    return ComputeScore(k);
+    return {ComputeScore(k), RecordStored::kNo};
   }
 }
 
@@ -280,6 +287,7 @@ void StartCharacterTest(Keyfox& k) {
   CopyTestState& test = k.test;
   test.missed.clear();
   test.missTally.clear();
+  test.drawnFrom.clear();
   test.right = 0;
   test.wrong = 0;
   k.settings.charactersAtATime = 0;
@@ -298,8 +306,16 @@ void EndTest(Keyfox& k) {
   test.elapsedTime_s = now - test.answerStartTime_s;
   // No group scored or nothing sent: there is nothing to divide by, so nothing to record.
   if (!CanBeScored(test.right, test.wrong, test.charactersSent)) JumpTo(Target::kMainMenu);
+  // F7 may have replaced the practice characters since the last group was drawn, or left
+  // none (F1 at the entry that asks again): the test is recorded and analysed under the
+  // set its groups came from, and without such a set it is not recorded.
+  if (test.practiceTest) {
+    if (test.drawnFrom.empty()) JumpTo(Target::kMainMenu);
+    test.characterSet = test.drawnFrom;
+  }
   FunctionKeysOff(k);
-  ShowAnalysis(k, RecordTest(k));
+  const TestRecord made = RecordTest(k);
+  ShowAnalysis(k, made.record, made.stored);
   JumpTo(Target::kMainMenu);
 }
 

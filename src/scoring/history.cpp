@@ -1,5 +1,7 @@
 #include "scoring/history.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,9 @@ constexpr std::string_view kScrollPrompt = "Press any key to scroll screen";
 // Rows 3 to 24 scroll under the title rows; row 25 keeps the prompt.
 constexpr int kListTop = 3;
 constexpr int kListBottom = 24;
+
+constexpr std::string_view kDamagedEndLine =
+    "The scores file ends with a damaged record, which is left out.";
 
 constexpr std::string_view kEraseQuestion =
     "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )";
@@ -47,13 +52,25 @@ bool ConfirmsErase(std::string_view answer) {
 
 float Average(float sum, int count) { return sum / static_cast<float>(count); }
 
-void ShowLessonLine(Screen& screen, int lesson, const LessonTotals& totals) {
-  PrintItems(screen, {"Lesson #", PaddedNumber(lesson), "ran", PaddedNumber(totals.runs),
-                      totals.runs == 1 ? "time" : "times", " with ",
-                      PaddedNumber(totals.summedScore / totals.runs), "average score with ",
-                      FormatNumber(Average(totals.summedPercent, totals.runs), "###.##"),
-                      "% average correct."});
+// Prints one line of the averages page. A line too long for a row (a lesson number of two
+// digits with a six-digit average) takes two, so the pauses count rows: every line is on
+// the screen at some pause. The band is cleared after each pause.
+void ShowAveragesLine(Screen& screen, PagePauses& pauses,
+                      std::initializer_list<std::string_view> items) {
+  const int rows = RowsTaken(items);
+  if (pauses.MakeRoom(rows)) screen.Cls();
+  PrintItems(screen, items);
   screen.NewLine();
+  if (pauses.LinePrinted(rows)) screen.Cls();
+}
+
+void ShowLessonLine(Screen& screen, PagePauses& pauses, int lesson, const LessonTotals& totals) {
+  ShowAveragesLine(
+      screen, pauses,
+      {"Lesson #", PaddedNumber(lesson), "ran", PaddedNumber(totals.runs),
+       totals.runs == 1 ? "time" : "times", " with ",
+       PaddedNumber(totals.summedScore / totals.runs), "average score with ",
+       FormatNumber(Average(totals.summedPercent, totals.runs), "###.##"), "% average correct."});
 }
 
 }  // namespace
@@ -71,12 +88,18 @@ ScoreHistory ListAllScores(Keyfox& k) {
   // A block of records at a time, so a scores file of any size lists in the same memory.
   // The file stays open (for reading, unlocked) through the pauses; F3 pressed in one
   // erases it all the same and abandons the listing.
-  ForEachScoreRecord([&](const ScoreRecord& record) {
+  const std::uint64_t damagedEnd = ForEachScoreRecord([&](const ScoreRecord& record) {
     history.Add(record);
     FormatScoreLine(k, record);
     pauses.LinePrinted();
   });
-  if (history.overall.runs == 0) return history;
+  // Bytes after the last whole record are what is left of a record written short; they
+  // are no score, but the user is told once that the file was damaged there.
+  if (damagedEnd > 0) {
+    k.screen.PrintLine(kDamagedEndLine);
+    pauses.LinePrinted();
+  }
+  if (history.overall.runs == 0 && damagedEnd == 0) return history;
   WaitForKey(k);
   k.screen.Cls();
   return history;
@@ -93,24 +116,19 @@ void ShowAverages(Keyfox& k, const ScoreHistory& history) {
   // The lines for all levels share the band with the lesson lines, so they count
   // towards the first pause.
   PagePauses pauses(k);
-  PrintItems(screen, {"Your average score for all levels is",
-                      PaddedDouble(static_cast<double>(overall.summedScore) / overall.runs)});
-  screen.NewLine();
-  pauses.LinePrinted();
-  PrintItems(screen, {"Your average % correct for all levels is ",
-                      FormatNumber(Average(overall.summedPercent, overall.runs), "###.##"), "%"});
-  screen.NewLine();
-  pauses.LinePrinted();
-  PrintItems(screen,
-             {"Your average WPM for all levels is ",
-              FormatNumber(Average(static_cast<float>(overall.summedWpm), overall.runs), "##.##")});
-  screen.NewLine();
-  pauses.LinePrinted();
+  ShowAveragesLine(screen, pauses,
+                   {"Your average score for all levels is",
+                    PaddedDouble(static_cast<double>(overall.summedScore) / overall.runs)});
+  ShowAveragesLine(screen, pauses,
+                   {"Your average % correct for all levels is ",
+                    FormatNumber(Average(overall.summedPercent, overall.runs), "###.##"), "%"});
+  ShowAveragesLine(
+      screen, pauses,
+      {"Your average WPM for all levels is ",
+       FormatNumber(Average(static_cast<float>(overall.summedWpm), overall.runs), "##.##")});
   for (int lesson = 1; lesson <= kHighestAveragedLesson; ++lesson) {
     const LessonTotals& totals = history.lessons[static_cast<std::size_t>(lesson)];
-    if (totals.runs == 0) continue;
-    ShowLessonLine(screen, lesson, totals);
-    if (pauses.LinePrinted()) screen.Cls();
+    if (totals.runs > 0) ShowLessonLine(screen, pauses, lesson, totals);
   }
 }
 
@@ -140,6 +158,8 @@ void ShowPastScores(Keyfox& k) {
 
 void EraseScores(Keyfox& k) {
   Screen& screen = k.screen;
+  // F3 may come at a pause of the F2 listing: the question has the whole screen.
+  screen.ClearScrollRegion();
   screen.Cls();
   screen.Locate(kPromptRow, kTextColumn);
   screen.SetCursorVisible(true);

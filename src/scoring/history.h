@@ -26,8 +26,9 @@ struct ScoreHistory {
 // F2: the listing page, the averages page and a last key; then the main-menu entry.
 [[noreturn]] void ShowPastScores(Keyfox& k);
 // Lists every record of the scores file at the cursor, pausing for a key after every 21
-// lines and once at the end, then clears the scrolling band. A file without records
-// shows nothing and does not wait.
+// lines and once at the end, then clears the scrolling band. A damaged end (bytes after
+// the last whole record) is said in one line after the records. A file without records
+// or damage shows nothing and does not wait.
 ScoreHistory ListAllScores(Keyfox& k);
 // The averages for all levels and the line of each lesson that has runs, pausing for a
 // key and clearing the band whenever it is full (21 lines, those for all levels counted).

@@ -116,6 +116,11 @@ class DamagedFiles : public testing::ProgramTest {
     return std::ranges::any_of(
         Rows(), [text](const std::string& row) { return row.find(text) != std::string::npos; });
   }
+  // Answers the pauses until the text is on the screen.
+  void KeysUntilShown(std::string_view text) {
+    for (int pause = 0; pause < 100 && !Shows(text); ++pause) Run("key Enter");
+    EXPECT_TRUE(Shows(text));
+  }
 
   // Main-menu choice 8, past the quit screen to the exit screen with the closing text.
   void Quit() {
@@ -266,7 +271,7 @@ TEST_F(DamagedFiles, DamagedScoresFilesAreAnalysedAndKeepEveryByteBeforeTheNewRe
   }
 }
 
-TEST_F(DamagedFiles, AScoresFileThatIsAFolderIsSaidWhenATestIsRecordedThenTheGeneralErrorScreen) {
+TEST_F(DamagedFiles, AScoresFileThatIsAFolderIsSaidWhenATestIsRecordedThenTheTestsFigures) {
   RestartWith({{"Scores", std::string(kFolderInTheWay)}});
   ToMainMenu();
   Run("type 1");
@@ -276,9 +281,16 @@ TEST_F(DamagedFiles, AScoresFileThatIsAFolderIsSaidWhenATestIsRecordedThenTheGen
   Run("after 2 type " + State().test.group);
   Run("after 1 key F1");
   EXPECT_EQ(At(12), testing::Row("because: Is a directory."));
-  // The analysis cannot read the folder either.
+  // The analysis cannot read the folder either: it lists and counts the test's own record,
+  // says that it was not stored, and the program goes on.
   Run("key Enter");
-  EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
+  EXPECT_TRUE(Shows("CODE COPY ANALYSIS"));
+  KeysUntilShown("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN");
+  EXPECT_FALSE(Shows(kGeneralErrorTitle));
+  EXPECT_TRUE(Shows("LESSON 1 RAN 1 TIME "));
+  EXPECT_TRUE(Shows("THIS TEST'S RESULT WAS NOT STORED: IT IS COUNTED ON THIS SCREEN ONLY."));
+  Run("key Enter");
+  EXPECT_EQ(Nav(), "MAIN");
   ExpectFolderAsBeforeExcept({});
 }
 
@@ -304,11 +316,6 @@ class UnwritableFolder : public DamagedFiles {
     Restart(makeUnwritable);
   }
 
-  void KeysUntilShown(std::string_view text) {
-    for (int pause = 0; pause < 100 && !Shows(text); ++pause) Run("key Enter");
-    EXPECT_TRUE(Shows(text));
-  }
-
   // Lesson 1, one group answered, F1: the result cannot be stored.
   void RecordATestThatCannotBeStored(const std::string& reason) {
     ToMainMenu();
@@ -328,12 +335,14 @@ class UnwritableFolder : public DamagedFiles {
     EXPECT_NE(errors.find("keyfox: cannot store the test's result in " + folderName),
               std::string::npos)
         << errors;
-    // The test's own figures, with the runs stored before.
+    // The test's own figures: the runs stored before and this one, kept in memory, with a
+    // word that it was not stored.
     Run("key Enter");
     KeysUntilShown("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN");
-    const std::string runs =
-        std::to_string(storedTests) + (storedTests == 1 ? " TIME " : " TIMES ");
-    EXPECT_TRUE(Shows("LESSON 1 RAN " + runs)) << "the records stored before, and no more";
+    const int runs = storedTests + 1;
+    EXPECT_TRUE(Shows("LESSON 1 RAN " + std::to_string(runs) + (runs == 1 ? " TIME " : " TIMES ")))
+        << "the records stored before and this one";
+    EXPECT_TRUE(Shows("THIS TEST'S RESULT WAS NOT STORED: IT IS COUNTED ON THIS SCREEN ONLY."));
     Run("key Enter");
     EXPECT_EQ(Nav(), "MAIN");
   }

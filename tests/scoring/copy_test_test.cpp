@@ -24,6 +24,7 @@
 #include "platform/number_format.h"
 #include "scoring/file_size_limit.h"
 #include "scoring/records/scores_file.h"
+#include "scoring/score.h"
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/navigation.h"
@@ -406,14 +407,22 @@ TEST_F(CopyTestRun, ARecordThatCannotBeWrittenIsSaidInPlainWordsAndKeepsEarlierR
   EXPECT_EQ(At(11), Row(folder.Path().string()));
   // A record written short is a full disk.
   EXPECT_EQ(At(12), Row("because: " + std::string(std::strerror(ENOSPC)) + "."));
-  // After a key the program goes on: the test's figures (after the pause that ends the
-  // listing of the earlier record), then the main menu.
+  // After a key the program goes on: the test's figures, the record kept in memory listed
+  // and counted in as the lesson's one run, and a word that it was not stored.
   Run("key Enter");
   EXPECT_NE(At(1).find("********** CODE COPY ANALYSIS **********"), std::string::npos) << At(1);
+  const ScoreRecord record = ComputeScore(State());
+  EXPECT_EQ(At(5), Row(ScoreLine(record)));
   Run("key Enter");
+  const std::string score = std::to_string(record.score);
+  EXPECT_EQ(At(6), Row("LESSON 1 RAN 1 TIME WITH " + score +
+                       " AVERAGE SCORE WITH 100.00% AVERAGE CORRECT."));
+  EXPECT_EQ(At(7), Row("THIS TEST'S RESULT WAS NOT STORED: IT IS COUNTED ON THIS SCREEN ONLY."));
+  EXPECT_EQ(At(10), Row("YOUR NEW HI SCORE FOR LESSON 1 IS " + score + " "));
   EXPECT_NE(At(25).find("PRESS ANY KEY TO RETURN TO THE MAIN SCREEN"), std::string::npos) << At(25);
   Run("key Enter");
   EXPECT_EQ(Nav(), "MAIN");
+  EXPECT_EQ(folder.Read("Scores"), before);
 }
 
 // ---- driven directly ----

@@ -30,6 +30,8 @@ using testing::RowList;
 constexpr std::string_view kTitle =
     "************************ PAST TEST SCORES ***********************";
 constexpr std::string_view kScrollPrompt = "Press any key to scroll screen";
+constexpr std::string_view kDamagedEnd =
+    "The scores file ends with a damaged record, which is left out.";
 constexpr std::string_view kQuestion =
     "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )? ";
 
@@ -218,6 +220,52 @@ TEST_F(PastScores, TheLinesForAllLevelsCountTowardsTheFirstPause) {
   }
 }
 
+// A lesson line of a two-digit lesson with a six-digit average is 81 characters: its
+// last item moves to a row of its own. The pauses count rows, so each line is seen whole
+// at some pause and none scrolls away.
+TEST_F(PastScores, AveragesLinesThatTakeTwoRowsAreAllSeen) {
+  constexpr int kLessons = 20;
+  constexpr int kRunsEach = 12;
+  std::vector<ScoreRecord> records;
+  for (int lesson = 1; lesson <= kLessons; ++lesson) {
+    for (int run = 0; run < kRunsEach; ++run) {
+      records.push_back(Record(static_cast<std::int16_t>(lesson), 181818));
+    }
+  }
+  Start(records);
+  Run("key F2");
+  // The listing's pauses: after every 21 lines and at its end.
+  for (int pause = 0; pause <= kLessons * kRunsEach / 21; ++pause) Run("key Space");
+  constexpr std::string_view kLastItem = "% average correct.";
+  const auto lessonRows = [&](int lesson) {
+    const std::string line = "Lesson # " + std::to_string(lesson) +
+                             " ran 12 times with  181818 average score with  80.00" +
+                             std::string(kLastItem);
+    if (line.size() <= static_cast<std::size_t>(kScreenCols)) return std::vector{line};
+    return std::vector{line.substr(0, line.size() - kLastItem.size()), std::string(kLastItem)};
+  };
+  const auto rowsOfLessons = [&](std::vector<std::string> rows, int first, int last) {
+    for (int lesson = first; lesson <= last; ++lesson) {
+      for (const std::string& row : lessonRows(lesson)) rows.push_back(row);
+    }
+    return rows;
+  };
+  // Lessons 1 to 9 take a row each, 10 to 13 two: 20 rows, and lesson 14 would push the
+  // first one out.
+  const std::vector<std::string> firstPage =
+      rowsOfLessons({"Your average score for all levels is 181818 ",
+                     "Your average % correct for all levels is  80.00%",
+                     "Your average WPM for all levels is 20.00"},
+                    1, 13);
+  EXPECT_EQ(Rows(), WithLines(Page(false), firstPage));
+  Run("key Space");
+  RowList secondPage = WithLines(Page(false), rowsOfLessons({}, 14, kLessons));
+  secondPage[24] = RowAt(19, kReturnPrompt);
+  EXPECT_EQ(Rows(), secondPage);
+  Run("key Space");
+  EXPECT_TRUE(OnMainMenu());
+}
+
 TEST_F(PastScores, WithoutAScoresFileNothingIsListedAndTheFileIsCreatedEmpty) {
   Start();
   Run("key F2");
@@ -257,12 +305,42 @@ TEST_F(PastScores, ADamagedFileIsListedWithoutCrashingAndStaysAsItWas) {
   EXPECT_EQ(ScoresBytes(), before);
 }
 
-TEST_F(PastScores, AFileShorterThanARecordHasNoScores) {
+TEST_F(PastScores, AFileShorterThanARecordHasNoScoresAndADamagedEnd) {
   folder.Write("Scores", std::string(71, 'x'));
   Start();
   Run("key F2");
+  EXPECT_EQ(Rows(), WithLines(Page(true), {std::string(kDamagedEnd)}));
+  Run("key Space");
   EXPECT_EQ(At(3), Row("No scores have been recorded yet."));
   EXPECT_EQ(ScoresBytes(), std::string(71, 'x'));
+}
+
+// What is left of a record written short (here its first 40 bytes: lesson 5, score 99) is
+// no record: it is neither listed nor averaged, and the listing says once, after the
+// records, that the file ends damaged. Listing changes nothing in the file.
+TEST_F(PastScores, ADamagedEndIsSaidOnceAndIsNoRecord) {
+  const std::vector<ScoreRecord> whole(25, Record(3, 50));
+  const std::string fragment = testing::RecordBytes(Record(5, 99)).substr(0, 40);
+  const std::string bytes = testing::ScoresFileBytes(whole) + fragment;
+  folder.Write("Scores", bytes);
+  Start();
+  Run("key F2");
+  const std::vector<std::string> lines(21, ScoreLine(whole[0]));
+  EXPECT_EQ(Rows(), WithLines(Page(true), lines));
+  Run("key Space");
+  std::vector<std::string> rest(4, ScoreLine(whole[0]));
+  rest.emplace_back(kDamagedEnd);
+  EXPECT_EQ(Rows(), WithLines(Page(true), rest));
+  Run("key Space");
+  RowList averages =
+      WithLines(Page(false), {"Your average score for all levels is 50 ",
+                              "Your average % correct for all levels is  80.00%",
+                              "Your average WPM for all levels is 20.00",
+                              "Lesson # 3 ran 25 times with  50 average score with  80.00% "
+                              "average correct."});
+  averages[24] = RowAt(19, kReturnPrompt);
+  EXPECT_EQ(Rows(), averages);
+  EXPECT_EQ(ScoresBytes(), bytes);
 }
 
 TEST_F(PastScores, F2PressedDuringTheListingChangesNothing) {
@@ -282,7 +360,10 @@ TEST_F(PastScores, F3DuringTheListingErasesTheScoresAndAbandonsTheListing) {
   Start(std::vector<ScoreRecord>(30, Record(5, 50)));
   Run("key F2");
   Run("key F3");
-  EXPECT_EQ(At(12), RowAt(4, kQuestion));
+  // The question has the whole screen: nothing of the listing's page stays around it.
+  RowList question(kScreenRows, Row(""));
+  question[11] = RowAt(4, kQuestion);
+  EXPECT_EQ(Rows(), question);
   Run("type y");
   Run("key Enter");
   EXPECT_EQ(At(14), RowAt(25, "SCORES ARE NOW BEING ERASED. Done"));

@@ -292,6 +292,30 @@ TEST_F(Practice, F7DropsTheGroupBeingReadForOneFromTheNewSet) {
   EXPECT_EQ(Records()[0].lesson, 30);
 }
 
+// F7 after a scored group, an entry that leaves nothing to draw from, and F1 at the entry
+// that asks again: the test is recorded and analysed under the set its groups came from,
+// not as the special signals (27 plus an empty set).
+TEST_F(Practice, F1AtTheEntryAfterAnEmptySetRecordsUnderTheSetTheGroupsCameFrom) {
+  StartPractice("abc", 2);
+  Run("after 2 type " + Test().group);
+  ASSERT_EQ(Test().right, 1);
+  Run("key F7");
+  Run("type !!");
+  Run("key Enter");
+  // The test asks once more before it draws again.
+  EXPECT_EQ(At(12).substr(0, 24), "   ENTER CHARACTERS THAT");
+  Run("key F1");
+  EXPECT_EQ(At(2), RowAt(28, "EVALUATION FOR LESSON 30 "));
+  EXPECT_EQ(At(3), RowAt(39, "ABC"));
+  const auto records = Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].lesson, 30);
+  EXPECT_EQ(records[0].percentCorrect, 100);
+  Run("key Enter");
+  EXPECT_EQ(At(6), Row("LESSON 30 RAN 1 TIME WITH " + std::to_string(records[0].score) +
+                       " AVERAGE SCORE WITH 100.00% AVERAGE CORRECT."));
+}
+
 // The new set still holds the characters of the group being read: the group is dropped
 // all the same, the half-typed answer with it, and one from the new set is sent.
 TEST_F(Practice, F7KeepingTheLastDrawnCharacterStillDrawsANewGroup) {

@@ -89,9 +89,9 @@ double ScoreRecordCount(std::uint64_t fileLength) {
 }
 
 std::uint64_t AppendOffset(std::uint64_t fileLength) {
-  const auto recordNumber =
-      static_cast<std::uint64_t>(RoundHalfEven(ScoreRecordCount(fileLength) + 1));
-  return (recordNumber - 1) * kScoreRecordSize;
+  // Rounding the record count up would leave a gap of zeros after a long fragment, and
+  // the fragment with its gap would read as a record.
+  return fileLength - fileLength % kScoreRecordSize;
 }
 
 void DecodeScoreRecords(std::span<const std::uint8_t> block,
@@ -101,14 +101,15 @@ void DecodeScoreRecords(std::span<const std::uint8_t> block,
   }
 }
 
-void ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit) {
+std::uint64_t ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit) {
   if (!FindFile(kScoresFileName)) {
     CreateEmptyScoresFileIfAllowed();
-    return;
+    return 0;
   }
   const RecordFile file(kScoresFileName, FileAccess::kReadOnly);
   // The whole records; a shorter tail is never read as one.
-  const auto count = static_cast<std::uint64_t>(ScoreRecordCount(file.Length()));
+  const std::uint64_t length = file.Length();
+  const std::uint64_t count = length / kScoreRecordSize;
   constexpr std::uint64_t kBlockRecords = kRecordsPerRead;
   std::vector<std::uint8_t> block(
       static_cast<std::size_t>(std::min(count, kBlockRecords) * kScoreRecordSize));
@@ -121,6 +122,7 @@ void ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit) {
     // The file may have shrunk since its length was taken; a short read ends the visit.
     if (got < wantedBytes) break;
   }
+  return length % kScoreRecordSize;
 }
 
 std::vector<ScoreRecord> ReadScoreRecords() {

@@ -64,8 +64,9 @@ void DecodeScoreRecords(std::span<const std::uint8_t> block,
 // The file length divided by the record size, as a real: a tail shorter than a record is a
 // fraction and is never read as a record.
 double ScoreRecordCount(std::uint64_t fileLength);
-// Where the next record goes: record number (count + 1) rounded half to even, so a file of
-// whole records grows by one and a 150-byte file gets its next record at offset 144.
+// Where the next record goes: right after the last whole record, so a file of whole
+// records grows by one and a damaged end shorter than a record (a record written short)
+// is overwritten: every record stays whole and the fragment never joins the records.
 std::uint64_t AppendOffset(std::uint64_t fileLength);
 
 // Calls the visitor with every whole record of the scores file, one at a time in file order,
@@ -74,8 +75,10 @@ std::uint64_t AppendOffset(std::uint64_t fileLength);
 // missing (in a folder that cannot be written it is not, and there is nothing to visit),
 // and stays open, for reading only, until the visit ends, so the visitor may wait for keys
 // (a jump out of it closes the file). A file that shrinks meanwhile ends the visit at its
-// new end. Failures go to the error screens as run-time errors.
-void ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit);
+// new end. Failures go to the error screens as run-time errors. Returns how many bytes
+// follow the last whole record (a damaged end, never read as a record); 0 for a file of
+// whole records.
+std::uint64_t ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& visit);
 
 // Every whole record of the scores file, in file order, all in memory at once.
 std::vector<ScoreRecord> ReadScoreRecords();

@@ -20,7 +20,10 @@ struct CopyTestState {
   std::array<std::string, kWordTableSize> wordTable;
   std::string group;  // being sent and expected back
   int groupSize = 0;
-  std::string lastDrawn;     // the character drawn last; empty until the first draw
+  std::string lastDrawn;  // the character drawn last; empty until the first draw
+  // The character set the last group was drawn from. F7 may replace the set (even leave it
+  // empty) after that; a practice test is recorded under the set its groups came from.
+  std::string drawnFrom;
   bool setReplaced = false;  // new practice characters came in since the group was drawn
   std::string answer;        // typed so far, in capitals
   int right = 0;
@@ -42,6 +45,7 @@ struct CopyTestState {
     wrong = 0;
     missed.clear();
     missTally.clear();
+    drawnFrom.clear();
     elapsedTime_s = 0;
     wordBaseIndex = 0;
     startPromptShown = false;

@@ -102,18 +102,23 @@ void ShowReturnPrompt(Keyfox& k) {
 PagePauses::PagePauses(Keyfox& k)
     : k_(k), linesPerPage_(std::max(1, k.screen.ScrollBottom() - k.screen.ScrollTop())) {}
 
-bool PagePauses::LinePrinted() {
-  if (++lines_ < linesPerPage_) return false;
+bool PagePauses::LinePrinted(int rows) {
+  lines_ += rows;
+  if (lines_ < linesPerPage_) return false;
+  lines_ = 0;
+  WaitForKey(k_);
+  return true;
+}
+
+bool PagePauses::MakeRoom(int rows) {
+  if (lines_ == 0 || lines_ + rows <= linesPerPage_) return false;
   lines_ = 0;
   WaitForKey(k_);
   return true;
 }
 
 void PagePauses::BeforeLine(int rows) {
-  if (lines_ > 0 && lines_ + rows > linesPerPage_) {
-    WaitForKey(k_);
-    lines_ = 0;
-  }
+  MakeRoom(rows);
   lines_ += rows;
 }
 

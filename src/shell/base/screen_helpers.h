@@ -46,9 +46,12 @@ void ShowReturnPrompt(Keyfox& k);
 class PagePauses {
  public:
   explicit PagePauses(Keyfox& k);
-  // Counts a line just printed and waits once the band is full of unseen lines. True
-  // when it paused.
-  bool LinePrinted();
+  // Counts a line of this many rows just printed and waits once the band is full of
+  // unseen rows. True when it paused.
+  bool LinePrinted(int rows = 1);
+  // Waits if a line of this many rows would push an unseen row out; counts nothing. True
+  // when it paused: the band is then the reader's again.
+  bool MakeRoom(int rows);
   // Waits first if a line of this many rows would push an unseen line out, then counts it.
   void BeforeLine(int rows = 1);
 

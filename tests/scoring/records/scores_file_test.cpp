@@ -106,9 +106,10 @@ TEST(ScoresFilePlaces, AppendOffsets) {
       {0, 0},         // the first record
       {9 * 72, 648},  // the tenth
       {150, 144},     // 2.08 records: record 3, over the 6-byte tail
-      {108, 72},      // 1.5 records: record 2.5 goes to the even neighbour, record 2
-      {109, 144},     // 1.51 records: record 3
-      {107, 72},      // 1.49 records: record 2, over the tail
+      {107, 72},      // a 35-byte fragment: overwritten
+      {108, 72},      // half a record
+      {112, 72},      // a 40-byte fragment: overwritten, not followed by zeros to a record
+      {143, 72},      // all but the last byte of a record
   };
   for (const Case& c : cases) EXPECT_EQ(AppendOffset(c.length), c.offset) << c.length;
 }
@@ -164,6 +165,33 @@ TEST_F(ScoresFileOnDisk, AFileThatShrinksDuringTheVisitEndsItAtItsNewEnd) {
       std::filesystem::resize_file(folder.Path() / "Scores", 1500 * kScoreRecordSize + 30);
   });
   EXPECT_EQ(visited, 1500);
+}
+
+// A record written short leaves its first bytes at the end. The next record takes their
+// place: a fragment of half a record or more is not padded into a record of its own.
+TEST_F(ScoresFileOnDisk, AFragmentAtTheEndIsOverwrittenByTheNextRecord) {
+  for (const std::size_t fragmentSize : {std::size_t{1}, std::size_t{36}, std::size_t{40},
+                                         std::size_t{71}}) {
+    SCOPED_TRACE(fragmentSize);
+    const std::string first = RecordBytes(RecordWithScore(3, 1));
+    const std::string fragment = RecordBytes(RecordWithScore(5, 99)).substr(0, fragmentSize);
+    folder.Write("Scores", first + fragment);
+    Append(RecordWithScore(3, 2));
+    EXPECT_EQ(Scores(), first + RecordBytes(RecordWithScore(3, 2)));
+    const auto records = ReadScoreRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].score, 2);
+  }
+}
+
+TEST_F(ScoresFileOnDisk, TheVisitTellsHowManyBytesFollowTheLastWholeRecord) {
+  const std::string two = RecordBytes(RecordWithScore(5, 1)) + RecordBytes(RecordWithScore(5, 2));
+  for (const std::size_t tail : {std::size_t{0}, std::size_t{6}, std::size_t{71}}) {
+    folder.Write("Scores", two + std::string(tail, 'x'));
+    int visited = 0;
+    EXPECT_EQ(ForEachScoreRecord([&](const ScoreRecord&) { ++visited; }), tail);
+    EXPECT_EQ(visited, 2);
+  }
 }
 
 TEST_F(ScoresFileOnDisk, A150ByteFileReadsTwoRecordsAndGetsItsNextOneAtOffset144) {
