@@ -74,6 +74,7 @@ run_script_test() {
 run_script_test "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/e2e/hangup_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/close_e2e.sh" "$repo/build/keyfox"
+run_script_test "$repo/tests/e2e/scores_lock_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/pulse_sound_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/e2e/server_restart_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/screen_ear_e2e.sh" "$repo/build/keyfox"

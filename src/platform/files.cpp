@@ -149,6 +149,14 @@ void RecordFile::Lock() {
   }
 }
 
+bool RecordFile::TryLock() {
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return false;
+    if (errno != EINTR) Fail(errno, "cannot lock", name_);
+  }
+  return true;
+}
+
 bool RecordFile::StillNamed() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail(errno, "cannot read", name_);

@@ -54,6 +54,9 @@ class RecordFile {
   // it; it is let go when the file is closed. Every Keyfox that changes the file's length
   // takes it first, so no two of them write or delete at once.
   void Lock();
+  // Takes the lock when no other holder has it, without waiting; false when another
+  // holds it.
+  bool TryLock();
   // Whether the file still has a name in its folder: a file deleted since it was opened
   // (the scores erased by another Keyfox) has none, and what is written to it is lost.
   bool StillNamed() const;

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "scoring/score.h"
+#include "scoring/scores_file_wait.h"
 #include "shell/base/input.h"
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
@@ -27,6 +28,9 @@ constexpr int kListBottom = 24;
 
 constexpr std::string_view kDamagedEndLine =
     "The scores file ends with a damaged record, which is left out.";
+
+constexpr std::string_view kNotErasedLine =
+    "The scores file is in use by another program: nothing was erased.";
 
 constexpr std::string_view kEraseQuestion =
     "ARE YOU SURE THAT YOU WANT TO ERASE ALL SCORES ( Y OR N )";
@@ -169,7 +173,15 @@ void EraseScores(Keyfox& k) {
   screen.Locate(14, 25);
   screen.Print("SCORES ARE NOW BEING ERASED.");
   try {
-    EraseScoresFile();
+    ScoresFileWait wait(k, kScoresFileWaitRow);
+    EraseScoresFile(wait.AsLockWait());
+  } catch (const ScoresFileInUse&) {
+    // Given up waiting for another program: the user is told that nothing was erased.
+    screen.Locate(16, kTextColumn);
+    screen.Print(kNotErasedLine);
+    ShowReturnPrompt(k);
+    WaitForKey(k);
+    JumpTo(Target::kMainMenu);
   } catch (const RunTimeError&) {
     // No scores file (or one that cannot be deleted): straight back to the main menu,
     // without a message.

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "scoring/records/scores_file.h"
+#include "scoring/scores_file_wait.h"
 #include "shell/base/keyfox.h"
 
 namespace keyfox {
@@ -98,8 +99,10 @@ ScoreRecord ComputeScore(Keyfox& k) {
 
 ScoreRecord AppendScore(Keyfox& k) {
   // Failures from here on are run-time errors; RecordFile never leaves a torn record
-  // behind, so the earlier records stay as they were.
-  ScoresFileAppend append;
+  // behind, so the earlier records stay as they were. A lock held by another program is
+  // waited for with the program alive, and given up after a while (ScoresFileInUse).
+  ScoresFileWait wait(k, kScoresFileWaitRow);
+  ScoresFileAppend append(wait.AsLockWait());
   const ScoreRecord record = ComputeScore(k);
   append.Write(record);
   return record;

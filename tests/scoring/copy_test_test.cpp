@@ -25,9 +25,11 @@
 #include "scoring/file_size_limit.h"
 #include "scoring/records/scores_file.h"
 #include "scoring/score.h"
+#include "scoring/scores_file_wait.h"
 #include "shell/base/jumps.h"
 #include "shell/base/keyfox.h"
 #include "shell/base/navigation.h"
+#include "support/held_lock.h"
 #include "support/screen_text.h"
 #include "support/program_test.h"
 #include "support/sound.h"
@@ -423,6 +425,73 @@ TEST_F(CopyTestRun, ARecordThatCannotBeWrittenIsSaidInPlainWordsAndKeepsEarlierR
   Run("key Enter");
   EXPECT_EQ(Nav(), "MAIN");
   EXPECT_EQ(folder.Read("Scores"), before);
+}
+
+// ---- another program holds the scores file ----
+
+class HeldScoresFile : public CopyTestRun {
+ protected:
+  // Lesson 1, one group answered right, an earlier record stored; another program takes
+  // the lock and F1 ends the test.
+  void EndTestWhileHeld() {
+    RecordFile(kScoresFileName).WriteAt(0, EncodeScoreRecord(ScoreRecord{}));
+    before = folder.Read("Scores");
+    lock = std::make_unique<testing::HeldLock>(folder.Path() / "Scores");
+    ASSERT_TRUE(lock->Held());
+    StartLesson(1, 5);
+    Run("type " + Group());
+    Run("after 2 key F1");
+  }
+
+  std::string before;
+  std::unique_ptr<testing::HeldLock> lock;
+};
+
+// The program waits with the window alive and says what for; the lock let go within the
+// time, the record is stored and analysed as always.
+TEST_F(HeldScoresFile, TheEndOfATestWaitsForTheLockAndSaysSo) {
+  EndTestWhileHeld();
+  EXPECT_EQ(At(25), Row(kScoresFileInUseLine));
+  EXPECT_EQ(folder.Read("Scores"), before);
+  Run("wait 3");
+  EXPECT_EQ(At(25), Row(kScoresFileInUseLine));
+  EXPECT_EQ(folder.Read("Scores"), before);
+  lock->Release();
+  Run("wait 1");
+  EXPECT_NE(At(1).find("CODE COPY ANALYSIS"), std::string::npos) << At(1);
+  ASSERT_EQ(Records().size(), 2u);
+  EXPECT_EQ(Records()[1].lesson, 1);
+}
+
+// Given up (the time ran out, or Esc): the record is kept in memory and said not to be
+// stored, as on a full disk, and the scores file is as it was.
+TEST_F(HeldScoresFile, AWaitGivenUpKeepsTheRecordInMemoryAndSaysItWasNotStored) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> commands;
+  };
+  const Case cases[] = {
+      {"the time runs out", {"wait 3", "wait 3"}},
+      {"Esc", {"key Esc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    std::filesystem::remove(folder.Path() / "Scores");
+    EndTestWhileHeld();
+    for (const std::string& command : c.commands) Run(command);
+    EXPECT_EQ(At(10), Row("The result of this test could not be stored in the folder"));
+    EXPECT_EQ(At(12), Row("because: the scores file is in use by another program."));
+    Run("key Enter");
+    const ScoreRecord record = ComputeScore(State());
+    EXPECT_EQ(At(5), Row(ScoreLine(record)));
+    Run("key Enter");
+    EXPECT_EQ(At(7), Row("THIS TEST'S RESULT WAS NOT STORED: IT IS COUNTED ON THIS SCREEN ONLY."));
+    Run("key Enter");
+    EXPECT_EQ(Nav(), "MAIN");
+    EXPECT_EQ(folder.Read("Scores"), before);
+    lock.reset();
+  }
 }
 
 // ---- driven directly ----

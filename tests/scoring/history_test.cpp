@@ -15,7 +15,9 @@
 
 #include "platform/files.h"
 #include "scoring/records/scores_file.h"
+#include "scoring/scores_file_wait.h"
 #include "shell/top/main_menu.h"
+#include "support/held_lock.h"
 #include "support/program_test.h"
 #include "support/score_records.h"
 
@@ -328,7 +330,8 @@ TEST_F(PastScores, ADamagedEndIsSaidOnceAndIsNoRecord) {
   const std::vector<std::string> lines(21, ScoreLine(whole[0]));
   EXPECT_EQ(Rows(), WithLines(Page(true), lines));
   Run("key Space");
-  std::vector<std::string> rest(4, ScoreLine(whole[0]));
+  // The band scrolls on: the last 20 records and the word about the end.
+  std::vector<std::string> rest(20, ScoreLine(whole[0]));
   rest.emplace_back(kDamagedEnd);
   EXPECT_EQ(Rows(), WithLines(Page(true), rest));
   Run("key Space");
@@ -430,6 +433,50 @@ TEST_F(EraseScores, WithoutAScoresFileYLeadsStraightBackToTheMainMenu) {
   // No " Done" and no closing prompt: the main menu at once, and no file made.
   EXPECT_TRUE(OnMainMenu());
   EXPECT_FALSE(ScoresExist());
+}
+
+// Another program holds the scores file's lock: the erase waits and says so, erases once
+// the lock is let go, and when given up (time, Esc) says that nothing was erased.
+TEST_F(EraseScores, ALockHeldByAnotherProgramIsWaitedForAndCanBeGivenUp) {
+  struct Case {
+    const char* name;
+    const char* command;  // while the lock is held
+    bool letGo;           // the lock is let go after it
+  };
+  const Case cases[] = {
+      {"let go in time", "wait 3", true},
+      {"the time runs out", "wait 6", false},
+      {"Esc", "key Esc", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder.Path() / "Scores");
+    Start({Record(5, 57)});
+    const std::string before = ScoresBytes();
+    testing::HeldLock lock(folder.Path() / "Scores");
+    ASSERT_TRUE(lock.Held());
+    Run("key F3");
+    Run("type y");
+    Run("key Enter");
+    EXPECT_EQ(At(14), RowAt(25, "SCORES ARE NOW BEING ERASED."));
+    EXPECT_EQ(At(25), Row(kScoresFileInUseLine));
+    Run(c.command);
+    if (c.letGo) {
+      lock.Release();
+      Run("wait 1");
+      EXPECT_EQ(At(14), RowAt(25, "SCORES ARE NOW BEING ERASED. Done"));
+      EXPECT_EQ(At(25), RowAt(19, kReturnPrompt));
+      EXPECT_FALSE(ScoresExist());
+    } else {
+      EXPECT_EQ(At(16), RowAt(4,
+                              "The scores file is in use by another program: nothing was "
+                              "erased."));
+      EXPECT_EQ(At(25), RowAt(19, kReturnPrompt));
+      EXPECT_EQ(ScoresBytes(), before);
+    }
+    Run("key Space");
+    EXPECT_TRUE(OnMainMenu());
+  }
 }
 
 TEST_F(EraseScores, F2AndF3AreLiveOnlyOnTheMainMenu) {

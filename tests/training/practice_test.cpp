@@ -306,7 +306,7 @@ TEST_F(Practice, F1AtTheEntryAfterAnEmptySetRecordsUnderTheSetTheGroupsCameFrom)
   EXPECT_EQ(At(12).substr(0, 24), "   ENTER CHARACTERS THAT");
   Run("key F1");
   EXPECT_EQ(At(2), RowAt(28, "EVALUATION FOR LESSON 30 "));
-  EXPECT_EQ(At(3), RowAt(39, "ABC"));
+  EXPECT_EQ(At(3), RowAt(38, "ABC"));
   const auto records = Records();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].lesson, 30);

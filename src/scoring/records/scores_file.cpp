@@ -46,6 +46,14 @@ void CreateEmptyScoresFileIfAllowed() {
   }
 }
 
+void LockScoresFile(RecordFile& file, const ScoresLockWait& wait) {
+  if (!wait) {
+    file.Lock();
+    return;
+  }
+  while (!file.TryLock()) wait();
+}
+
 }  // namespace
 
 std::string FixedField(std::string_view text, std::size_t size) {
@@ -131,10 +139,10 @@ std::vector<ScoreRecord> ReadScoreRecords() {
   return records;
 }
 
-ScoresFileAppend::ScoresFileAppend() {
+ScoresFileAppend::ScoresFileAppend(const ScoresLockWait& wait) {
   for (;;) {
     file_ = std::make_unique<RecordFile>(kScoresFileName);
-    file_->Lock();
+    LockScoresFile(*file_, wait);
     if (file_->StillNamed()) break;
   }
   offset_ = AppendOffset(file_->Length());
@@ -146,9 +154,9 @@ void ScoresFileAppend::Write(const ScoreRecord& record) {
   file_->WriteAt(offset_, EncodeScoreRecord(record));
 }
 
-void EraseScoresFile() {
+void EraseScoresFile(const ScoresLockWait& wait) {
   RecordFile file(kScoresFileName, FileAccess::kReadOnly);
-  file.Lock();
+  LockScoresFile(file, wait);
   DeleteFile(kScoresFileName);
 }
 

@@ -83,14 +83,19 @@ std::uint64_t ForEachScoreRecord(const std::function<void(const ScoreRecord&)>& 
 // Every whole record of the scores file, in file order, all in memory at once.
 std::vector<ScoreRecord> ReadScoreRecords();
 
+// What the program does while another program holds the scores file's lock: called each
+// time the lock is found held, it lets a moment pass (keeping the program alive) and
+// throws to stop waiting. Without one, the wait is in the kernel until the lock is free.
+using ScoresLockWait = std::function<void()>;
+
 // The scores file opened for one append. It is locked first, so another Keyfox in the same
 // folder that appends or erases waits until this record is written; then the place of the
 // next record is taken from the file's length as it is now. A file that another Keyfox
 // erased while this one waited is opened again (created anew), so the record never goes
-// to a deleted file.
+// to a deleted file. A wait that throws leaves the file as it was.
 class ScoresFileAppend {
  public:
-  ScoresFileAppend();
+  explicit ScoresFileAppend(const ScoresLockWait& wait = {});
   ~ScoresFileAppend();
   ScoresFileAppend(const ScoresFileAppend&) = delete;
   ScoresFileAppend& operator=(const ScoresFileAppend&) = delete;
@@ -107,7 +112,7 @@ class ScoresFileAppend {
 
 // Deletes the scores file under its lock, so that a record being appended by another
 // Keyfox is written first. Code 53 when there is no scores file.
-void EraseScoresFile();
+void EraseScoresFile(const ScoresLockWait& wait = {});
 
 // The 75-character line of one record, as the listings print it.
 std::string ScoreLine(const ScoreRecord& record);

@@ -1,5 +1,9 @@
 #include "scoring/records/scores_report.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -124,6 +128,44 @@ bool WritePage(const fs::path& path, const std::string& page, std::ostream& err)
     return false;
   }
   return true;
+}
+
+// Writes the whole text to the open file; false, with errno saying why, when it cannot.
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t wrote = ::write(fd, text.data(), text.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
+// The page written whole to a new file beside the target and then renamed over the
+// target's name: a link planted at the name (the work folder may be one others can
+// write) is replaced, never followed, and no reader sees half a page. The new file is as
+// readable as any file the user creates.
+bool ReplaceWithPage(const fs::path& path, const std::string& page, std::ostream& err) {
+  const auto fail = [&](int error) {
+    err << "keyfox: cannot write the report " << path.string() << ": " << std::strerror(error)
+        << '\n';
+    return false;
+  };
+  std::string temporary = path.string() + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool written = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, page);
+  int error = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  if (written) error = errno;
+  ::unlink(temporary.c_str());
+  return fail(error != 0 ? error : EIO);
 }
 
 // Whether the target is the existing file of that name in the work folder (by any of its
@@ -281,7 +323,11 @@ int RunScoresReport(const fs::path& workFolder, std::optional<std::string> outpu
         << (scores ? "the scores file " : "Keyfox's own file ") << target.string() << '\n';
     return 1;
   }
-  if (!WritePage(target, page, err)) return 1;
+  // A FILE the user names is written as named (it may be a device or a link the user
+  // made); the default name is replaced.
+  const bool written =
+      outputArgument ? WritePage(target, page, err) : ReplaceWithPage(target, page, err);
+  if (!written) return 1;
   out << target.string() << '\n';
   return 0;
 }

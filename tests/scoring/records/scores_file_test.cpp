@@ -170,8 +170,8 @@ TEST_F(ScoresFileOnDisk, AFileThatShrinksDuringTheVisitEndsItAtItsNewEnd) {
 // A record written short leaves its first bytes at the end. The next record takes their
 // place: a fragment of half a record or more is not padded into a record of its own.
 TEST_F(ScoresFileOnDisk, AFragmentAtTheEndIsOverwrittenByTheNextRecord) {
-  for (const std::size_t fragmentSize : {std::size_t{1}, std::size_t{36}, std::size_t{40},
-                                         std::size_t{71}}) {
+  for (const std::size_t fragmentSize :
+       {std::size_t{1}, std::size_t{36}, std::size_t{40}, std::size_t{71}}) {
     SCOPED_TRACE(fragmentSize);
     const std::string first = RecordBytes(RecordWithScore(3, 1));
     const std::string fragment = RecordBytes(RecordWithScore(5, 99)).substr(0, fragmentSize);

@@ -438,6 +438,39 @@ TEST_F(ScoresReportCommand, WritesThePageBesideTheScoresAndLeavesThemAsTheyWere)
   EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec);
 }
 
+// A link planted at the default name (the folder may be one others can write) is
+// replaced by the page, and what it points at is neither created nor changed.
+TEST_F(ScoresReportCommand, ALinkAtTheDefaultNameIsReplacedNotFollowed) {
+  folder.Write("Scores", FileBytes({Record(3, "03-07-96", "14:05", 50)}));
+  const TestFolder elsewhere{TestFolder::Data::kNone};
+  const std::filesystem::path page = folder.Path() / "keyfox-report.html";
+  for (const bool targetExists : {false, true}) {
+    SCOPED_TRACE(targetExists);
+    const std::filesystem::path target = elsewhere.Path() / "victim";
+    std::filesystem::remove(target);
+    if (targetExists) elsewhere.Write("victim", "precious");
+    std::filesystem::remove(page);
+    std::filesystem::create_symlink(target, page);
+    ASSERT_EQ(Run(), 0) << err.str();
+    EXPECT_FALSE(std::filesystem::is_symlink(page));
+    EXPECT_EQ(Cell(HtmlPage(folder.Read("keyfox-report.html")), 3, "runs"), "1");
+    EXPECT_EQ(std::filesystem::exists(target), targetExists);
+    if (targetExists) EXPECT_EQ(elsewhere.Read("victim"), "precious");
+  }
+  // Nothing but the page is left beside the scores.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    names.push_back(entry.path().filename().string());
+  std::ranges::sort(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"Scores", "keyfox-report.html"}));
+  // Readable as any new file of the user's.
+  struct stat info {};
+  ASSERT_EQ(::stat(page.c_str(), &info), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
 TEST_F(ScoresReportCommand, NoScoresFileGivesAPageSayingSoAndCreatesNone) {
   ASSERT_EQ(Run("mine.html"), 0) << err.str();
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Scores"));
