@@ -441,6 +441,7 @@ class HeldScoresFile : public CopyTestRun {
     StartLesson(1, 5);
     Run("type " + Group());
     Run("after 2 key F1");
+    EXPECT_FALSE(lock->LetGoByWatchdog()) << "the program waited for the lock in the kernel";
   }
 
   std::string before;

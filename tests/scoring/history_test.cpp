@@ -458,6 +458,7 @@ TEST_F(EraseScores, ALockHeldByAnotherProgramIsWaitedForAndCanBeGivenUp) {
     Run("key F3");
     Run("type y");
     Run("key Enter");
+    EXPECT_FALSE(lock.LetGoByWatchdog()) << "the program waited for the lock in the kernel";
     EXPECT_EQ(At(14), RowAt(25, "SCORES ARE NOW BEING ERASED."));
     EXPECT_EQ(At(25), Row(kScoresFileInUseLine));
     Run(c.command);
