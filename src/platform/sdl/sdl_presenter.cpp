@@ -171,15 +171,17 @@ std::optional<SDL_Point> SizeOnTheXServer(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
     return std::nullopt;
-  static void* const library = SDL_LoadObject("libX11.so.6");
+  // Already loaded by SDL: this only takes another reference, let go below.
+  void* const library = SDL_LoadObject("libX11.so.6");
   if (library == nullptr) return std::nullopt;
   using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
   const auto getAttributes =
       reinterpret_cast<GetWindowAttributes>(SDL_LoadFunction(library, "XGetWindowAttributes"));
   XWindowAttributes attributes{};
-  if (getAttributes == nullptr ||
-      getAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0)
-    return std::nullopt;
+  const bool known = getAttributes != nullptr &&
+                     getAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0;
+  SDL_UnloadObject(library);
+  if (!known) return std::nullopt;
   return SDL_Point{attributes.width, attributes.height};
 #else
   (void)window;
