@@ -68,7 +68,9 @@ TEST(HeadlessHost, IdleGoesToWhatIsDueInOneCallByMillisecondSteps) {
     EXPECT_EQ(host.NowTicks(), stepped) << c.keyAfterSeconds << " " << c.waitSeconds;
     EXPECT_NEAR(host.NowTicks(), due, kStep);
     EXPECT_EQ(host.KeyReady(), c.keyAfterSeconds >= 0);
-    if (c.keyAfterSeconds < 0) EXPECT_FALSE(host.TimeLeftToPass());
+    if (c.keyAfterSeconds < 0) {
+      EXPECT_FALSE(host.TimeLeftToPass());  // the wait is over
+    }
   }
 }
 
