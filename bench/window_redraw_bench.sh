@@ -18,7 +18,7 @@ WORK=$(mktemp -d)
 export XDG_CONFIG_HOME="$WORK/config"  # the window's place, kept out of the user's own
 XVFB_PID=""
 WM_PID=""
-trap '[[ -n "$WM_PID" ]] && kill "$WM_PID"; [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID"; rm -rf "$WORK"' EXIT
+trap '[[ -n "$WM_PID" ]] && kill "$WM_PID"; [[ -z "$XVFB_PID" ]] || stop_xvfb; rm -rf "$WORK"' EXIT
 source "$REPO/tests/e2e/x_session.sh"
 start_xvfb 1920x1080
 # Full screen on X11 is a request to the window manager.

@@ -45,13 +45,21 @@ done
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" || exit 1
 mkdir -p "$out"
 
-# with_display COMMAND...: runs the command on the display there is, or on a virtual one.
+# with_display COMMAND...: runs the command on the display there is, or on a virtual one of
+# its own (tests/e2e/x_session.sh), which has exited again before the next bench starts.
 with_display() {
-  if [[ -n ${DISPLAY:-} ]] || ! command -v xvfb-run >/dev/null; then
+  if [[ -n ${DISPLAY:-} ]] || ! command -v Xvfb >/dev/null; then
     "$@"
-  else
-    xvfb-run -a "$@"
+    return
   fi
+  (
+    say() { echo "bench.sh: $*"; }
+    fail() { say "$*" >&2; exit 1; }
+    source "$repo/tests/e2e/x_session.sh"
+    open_scratch
+    start_xvfb
+    "$@"
+  )
 }
 
 failed=()

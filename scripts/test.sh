@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything into build/ and runs all tests: the unit and end-to-end tests through
-# ctest, then the desktop end-to-end test and the measurement of how evenly the
-# window scales under a virtual X server, the printing test and
-# the Debian package's test (tests/package); then the core alone (KEYFOX_DESKTOP=OFF) into
+# ctest (each test stopped as failed when it runs too long), then the desktop end-to-end
+# tests and the measurement of how evenly the window scales under a virtual X server, the
+# printing test and the Debian package's test (tests/package), each stopped as failed after
+# SCRIPT_TEST_TIMEOUT_S; then the core alone (KEYFOX_DESKTOP=OFF) into
 # build-core/ with its tests; then a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ of the unit tests and the programs they run, which
 # runs the unit tests and a minute of the monkey (tests/monkey), where any sanitizer report
@@ -60,18 +61,27 @@ run_ctest() {
 phase "unit and end-to-end tests (ctest)"
 run_ctest "$repo/build"
 
-# Each script test exits 0 when it passed and 77 when it could not run here.
+# Each script test exits 0 when it passed and 77 when it could not run here. One that runs
+# longer than SCRIPT_TEST_TIMEOUT_S (in seconds; a test's first run may install packages) is
+# stopped, with everything it started, and counts as failed.
+SCRIPT_TEST_TIMEOUT_S=${SCRIPT_TEST_TIMEOUT_S:-900}
 run_script_test() {
-  local status=0
-  phase "${1#"$repo/"}"
-  bash "$@" || status=$?
+  local status=0 name=${1#"$repo/"}
+  phase "$name"
+  timeout --kill-after=30 "$SCRIPT_TEST_TIMEOUT_S" bash "$@" || status=$?
   case $status in
     0) passed=$((passed + 1)) ;;
     77) skipped=$((skipped + 1)) ;;
+    124 | 137)
+      echo "test.sh: $name timed out: stopped after $SCRIPT_TEST_TIMEOUT_S s; counted as failed" >&2
+      failed=$((failed + 1))
+      ;;
     *) failed=$((failed + 1)) ;;
   esac
 }
+run_script_test "$repo/tests/e2e/x_session_test.sh"
 run_script_test "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
+run_script_test "$repo/tests/e2e/fullscreen_flood_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/e2e/hangup_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/close_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/scores_lock_e2e.sh" "$repo/build/keyfox"

@@ -34,7 +34,7 @@ KEYFOX_PID=""
 XVFB_PID=""
 cleanup() {
   [[ -n "$KEYFOX_PID" ]] && kill -KILL "$KEYFOX_PID" 2>/dev/null || true
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  [[ -z "${XVFB_PID:-}" ]] || stop_xvfb  # x_session.sh
   rm -rf "$WORK"
 }
 trap cleanup EXIT

@@ -37,7 +37,7 @@ WM_PID=""
 cleanup() {
   [[ -n "$PATTERN_PID" ]] && kill "$PATTERN_PID" 2>/dev/null || true
   [[ -n "$WM_PID" ]] && kill "$WM_PID" 2>/dev/null || true
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  [[ -z "${XVFB_PID:-}" ]] || stop_xvfb  # x_session.sh
   rm -rf "$WORK"
 }
 trap cleanup EXIT

@@ -17,8 +17,37 @@ open_scratch() {
 }
 close_scratch() {
   [[ -n "$KEYFOX_PID" ]] && kill "$KEYFOX_PID" 2>/dev/null || true
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$WORK"
+}
+
+# has_exited PID: whether the process PID has ended (gone, or a zombie not yet reaped).
+has_exited() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1) || true
+  [[ -z "$state" || "$state" == Z ]]
+}
+
+# stop_and_wait PID: ends the process PID (killed outright when it is still there after
+# 5 s) and returns once it has exited. An X server removes its socket as it exits: a
+# server started in the meantime that took the same display number would lose its own.
+stop_and_wait() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do
+    has_exited "$pid" && break
+    sleep 0.05
+  done
+  has_exited "$pid" || kill -KILL "$pid" 2>/dev/null || true
+  while ! has_exited "$pid"; do sleep 0.05; done
+  wait "$pid" 2>/dev/null || true
+}
+
+# stop_xvfb: stops the Xvfb of start_xvfb, if it runs, and waits until it has exited.
+stop_xvfb() {
+  [[ -z "$XVFB_PID" ]] && return 0
+  stop_and_wait "$XVFB_PID"
+  XVFB_PID=""
 }
 
 # start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless given) on a display number that
@@ -36,8 +65,7 @@ start_xvfb() {
     sleep 0.1
   done
   if [[ -z "$number" ]]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=""
+    stop_xvfb
     cat "$WORK/xvfb.log" >&2
     fail "could not start Xvfb"
   fi

@@ -46,7 +46,7 @@ KEYFOX_PID=""
 INSTALLED_BY_US=""
 cleanup() {
   [[ -n "$KEYFOX_PID" ]] && kill "$KEYFOX_PID" 2>/dev/null || true
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  [[ -z "${XVFB_PID:-}" ]] || stop_xvfb  # x_session.sh
   if [[ -n "$INSTALLED_BY_US" ]]; then
     dpkg --purge keyfox >/dev/null 2>&1 || say "could not remove the keyfox package again"
   fi

@@ -38,13 +38,40 @@ TEST(HeadlessHost, KeysBecomeAvailableInTimeOrder) {
   EXPECT_EQ(host.TakeKey(), Key::Char('b'));
   EXPECT_EQ(host.TakeKey(), std::nullopt);
   EXPECT_TRUE(host.TimeLeftToPass());
-  int idles = 0;
-  while (!host.KeyReady()) {
-    host.Idle();
-    ++idles;
-  }
-  EXPECT_EQ(idles, 10);  // one millisecond each
+  host.Idle();
+  EXPECT_TRUE(host.KeyReady());
   EXPECT_EQ(host.TakeKey(), Key::Char('a'));
+}
+
+// Idling runs the clock straight to the next key, or to the end of the wait, yet it stands
+// exactly where the same millisecond steps taken one at a time put it: the times recorded
+// after a wait of any length are the same numbers as after a short one.
+TEST(HeadlessHost, IdleGoesToWhatIsDueInOneCallByMillisecondSteps) {
+  struct Case {
+    double keyAfterSeconds;  // negative: no key, only the wait
+    double waitSeconds;
+  };
+  const Case cases[] = {{0.01, 0}, {0.0105, 0}, {-1, 2.5}, {0.5, 3}, {-1, 86400}};
+  constexpr double kStep = kTicksPerSecond / 1000;
+  for (const Case& c : cases) {
+    HeadlessHost host;
+    if (c.keyAfterSeconds >= 0) host.QueueKey(Key::Char('a'), c.keyAfterSeconds);
+    host.Wait(c.waitSeconds);
+    host.Idle();
+    // Where idling a millisecond a call would have put the clock.
+    const double due =
+        (c.keyAfterSeconds >= 0 ? c.keyAfterSeconds : c.waitSeconds) * kTicksPerSecond;
+    double stepped = 0;
+    do {
+      stepped += kStep;
+    } while (due > stepped + 1e-9);
+    EXPECT_EQ(host.NowTicks(), stepped) << c.keyAfterSeconds << " " << c.waitSeconds;
+    EXPECT_NEAR(host.NowTicks(), due, kStep);
+    EXPECT_EQ(host.KeyReady(), c.keyAfterSeconds >= 0);
+    if (c.keyAfterSeconds < 0) {
+      EXPECT_FALSE(host.TimeLeftToPass());  // the wait is over
+    }
+  }
 }
 
 TEST(HeadlessHost, IdleWithNothingToWaitForHandsOver) {

@@ -35,11 +35,24 @@ std::optional<Key> HeadlessHost::TakeKey() {
 void HeadlessHost::Idle() {
   if (KeyReady()) return;
   if (TimeLeftToPass()) {
-    nowTicks_ += kIdleStepTicks;
+    PassTimeUntilSomethingIsDue();
     return;
   }
   if (!onStarved_) throw OutOfInput{};
   onStarved_();
+}
+
+// A program that idles has found no key and does nothing else until one comes: nothing can
+// happen before the next key is due, or before the wait ends when no key is queued. The clock
+// goes there in one call, by the same millisecond steps one call each would take, so every
+// time read afterwards is the very same number.
+void HeadlessHost::PassTimeUntilSomethingIsDue() {
+  const double due = keys_.empty() ? waitUntilTicks_ : keys_.front().availableAtTicks;
+  double now = nowTicks_;
+  do {
+    now += kIdleStepTicks;
+  } while (due > now + kSameMomentTicks);
+  nowTicks_ = now;
 }
 
 void HeadlessHost::KeyCheckedWhileBusy() {

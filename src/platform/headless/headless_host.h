@@ -32,6 +32,8 @@ class HeadlessHost : public Host {
 
   void AttachScreen(const Screen&) override {}
   std::optional<Key> TakeKey() override;
+  // Lets the virtual clock run on to the next key, or to the end of the wait when no key is
+  // queued, in millisecond steps; once no time is left to pass, hands over (SetOnStarved).
   void Idle() override;
   // Once no time is left to pass, hands over like Idle; otherwise lets the program go on
   // (its sounds move the virtual clock).
@@ -84,6 +86,7 @@ class HeadlessHost : public Host {
     double availableAtTicks;
   };
   void StartSound(double ticks, bool isTone, double hz);
+  void PassTimeUntilSomethingIsDue();
 
   std::deque<ScheduledKey> keys_;
   std::vector<SoundRequest> sounds_;

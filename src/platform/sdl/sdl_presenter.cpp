@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_presenter.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,6 +22,9 @@ constexpr const char* kTitleWithoutSound = "Keyfox - no sound";
 constexpr int kDefaultWindowWidth = 960;
 constexpr int kDefaultWindowHeight = 720;
 constexpr double kNever = 1e300;
+// How long the window must have been left alone before its size is compared with the X
+// server's: a window manager answers a request to go full screen or back in well under this.
+constexpr double kWindowSettleSeconds = 1.0;
 constexpr std::size_t kPicturePixels = static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight;
 
 std::int64_t FrameNumber(double seconds) {
@@ -152,6 +157,36 @@ void SetKeyfoxIcon(SDL_Window* window) {
   if (icon == nullptr) return;  // a window without an icon works all the same
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
+}
+
+// The size of the window as the X server holds it, when the window is on X11. SDL keeps
+// a size of its own, corrected only by the X server's notices of a change: asked to go full
+// screen and back with no window manager to answer, it can believe the window is as large
+// as the screen while the X server kept it as it was, and no notice ever comes. libX11 is
+// the one SDL has loaded; it is looked up rather than linked, so that the program needs no
+// more than SDL does.
+std::optional<SDL_Point> SizeOnTheXServer(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return std::nullopt;
+  // Already loaded by SDL: this only takes another reference, let go below.
+  void* const library = SDL_LoadObject("libX11.so.6");
+  if (library == nullptr) return std::nullopt;
+  using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+  const auto getAttributes =
+      reinterpret_cast<GetWindowAttributes>(SDL_LoadFunction(library, "XGetWindowAttributes"));
+  XWindowAttributes attributes{};
+  const bool known = getAttributes != nullptr &&
+                     getAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0;
+  SDL_UnloadObject(library);
+  if (!known) return std::nullopt;
+  return SDL_Point{attributes.width, attributes.height};
+#else
+  (void)window;
+  return std::nullopt;
+#endif
 }
 
 }  // namespace
@@ -411,6 +446,11 @@ const std::vector<std::uint32_t>& Presenter::Frame(int phaseIndex) {
 bool Presenter::Stale() const { return screen_ != nullptr && screen_->Version() != shownVersion_; }
 
 double Presenter::NextChangeAfter(double now) const {
+  const double settled = windowChanged_ ? now : sizeCheckAt_;
+  return std::min(settled, NextPictureChangeAfter(now));
+}
+
+double Presenter::NextPictureChangeAfter(double now) const {
   if (screen_ == nullptr || screen_->Mode() != DisplayMode::kText) return kNever;
   if (!screen_->CursorVisible() && !anyBlinkingCell_) return kNever;
   return NextBlinkChangeAfter(now);
@@ -436,6 +476,7 @@ SDL_Surface* Presenter::Surface() {
 }
 
 void Presenter::Present(double now) {
+  NoteWhenTheWindowSettles(now);
   if (screen_ == nullptr) return;
   NoteScreenContent();
   const int phase = RelevantPhase(BlinkPhaseAt(now));
@@ -522,9 +563,13 @@ void Presenter::OnWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       wholeWindowDirty_ = true;
+      windowChanged_ = true;
       NoteWindowedPlace();
       break;
-    case SDL_WINDOWEVENT_MOVED: NoteWindowedPlace(); break;
+    case SDL_WINDOWEVENT_MOVED:
+      windowChanged_ = true;
+      NoteWindowedPlace();
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN: exposed_ = true; break;
@@ -540,6 +585,11 @@ void Presenter::NoteWindowedPlace() {
   if (FullScreen()) return;
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
   SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  // The size kept is the window's own, whatever SDL believes it to be.
+  if (const auto real = SizeOnTheXServer(window_)) {
+    windowed_.width = real->x;
+    windowed_.height = real->y;
+  }
   // A window manager puts a new window's frame, not its inside, where it is asked to: the
   // place kept is the frame's, or the window would creep down by its title bar every start.
   int top = 0;
@@ -563,6 +613,33 @@ void Presenter::ToggleFullScreen() {
   if (!full) NoteWindowedPlace();
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   wholeWindowDirty_ = true;
+  windowChanged_ = true;
+}
+
+void Presenter::NoteWhenTheWindowSettles(double now) {
+  if (windowChanged_) {
+    windowChanged_ = false;
+    sizeCheckAt_ = now + kWindowSettleSeconds;
+  } else if (now >= sizeCheckAt_) {
+    sizeCheckAt_ = kNever;
+    MatchTheRealSize();
+  }
+}
+
+void Presenter::MatchTheRealSize() {
+  const auto real = SizeOnTheXServer(window_);
+  if (!real) return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (real->x == width && real->y == height) return;
+  // SDL draws for a size the window does not have: the picture would be cut off or
+  // squeezed into a corner. A full screen that never came (no window manager took the
+  // request) is given up; the window stays as the X server holds it.
+  if (FullScreen()) SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, real->x, real->y);
+  wholeWindowDirty_ = true;
+  NoteWindowedPlace();
 }
 
 }  // namespace keyfox

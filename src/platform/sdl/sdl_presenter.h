@@ -129,7 +129,8 @@ class Presenter {
   void Present(double now);
   // Whether the picture shown is older than the screen's content.
   bool Stale() const;
-  // When the picture next changes by itself (a blink), or a large number when it never does.
+  // When the picture next changes by itself (a blink), or the window's size is to be checked
+  // once it has settled; a large number when neither is to come.
   double NextChangeAfter(double now) const;
 
   // The screen content the window last took on: the screen's version and the performance
@@ -155,6 +156,11 @@ class Presenter {
   int RelevantPhase(RenderPhase phase) const;
   bool FullScreen() const;
   void NoteWindowedPlace();
+  double NextPictureChangeAfter(double now) const;
+  // Once the window has been left alone a while after a change (a toggle, a move, a new
+  // size), makes SDL's size of it the one the X server holds, if they differ.
+  void NoteWhenTheWindowSettles(double now);
+  void MatchTheRealSize();
   const std::vector<std::uint32_t>& Frame(int phaseIndex);
   void NoteScreenContent();
   // The window's surface, with the scaling made for its size; nullptr when there is none.
@@ -168,7 +174,9 @@ class Presenter {
   const Screen* screen_ = nullptr;
   SDL_Window* window_ = nullptr;
   ScalingFilter filter_;
-  WindowPlace windowed_;  // the window's place when last seen out of full screen
+  WindowPlace windowed_;        // the window's place when last seen out of full screen
+  bool windowChanged_ = true;   // since the last present: the size is to be checked
+  double sizeCheckAt_ = 1e300;  // when it is, once the window has settled
   bool soundMissing_ = false;
 
   // Frames of the current screen content, one per blink phase, made when first needed.

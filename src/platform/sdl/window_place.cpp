@@ -3,12 +3,16 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <system_error>
 #include <vector>
+
+#include "platform/errors.h"
+#include "platform/files.h"
 
 namespace keyfox {
 namespace {
@@ -27,14 +31,17 @@ std::string Variable(const char* name) {
   return value != nullptr ? value : "";
 }
 
-std::optional<int> NumberAfter(std::string_view line, std::string_view key) {
+// The number after the key, if it lies within [least, most]. It is read into a wider type
+// than the place's, so that no number in the file can overflow what it is compared with.
+std::optional<int> NumberAfter(std::string_view line, std::string_view key, int least, int most) {
   if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ' ')
     return std::nullopt;
   const std::string_view digits = line.substr(key.size() + 1);
-  int value = 0;
+  std::int64_t value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
+  if (value < least || value > most) return std::nullopt;
+  return static_cast<int>(value);
 }
 
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -82,18 +89,12 @@ std::string WindowPlaceText(const WindowPlace& place) {
 std::optional<WindowPlace> ParseWindowPlace(std::string_view text) {
   const std::vector<std::string_view> lines = Lines(text);
   if (lines.size() != 6 || lines[0] != kHeader || !text.ends_with('\n')) return std::nullopt;
-  const auto x = NumberAfter(lines[1], "x");
-  const auto y = NumberAfter(lines[2], "y");
-  const auto width = NumberAfter(lines[3], "width");
-  const auto height = NumberAfter(lines[4], "height");
-  const auto fullScreen = NumberAfter(lines[5], "fullscreen");
-  if (!x || !y || !width || !height || !fullScreen || (*fullScreen != 0 && *fullScreen != 1))
-    return std::nullopt;
-  if (*width < kLeastWidth || *height < kLeastHeight || *width > kLargestSide ||
-      *height > kLargestSide) {
-    return std::nullopt;
-  }
-  if (std::abs(*x) > kLargestSide || std::abs(*y) > kLargestSide) return std::nullopt;
+  const auto x = NumberAfter(lines[1], "x", -kLargestSide, kLargestSide);
+  const auto y = NumberAfter(lines[2], "y", -kLargestSide, kLargestSide);
+  const auto width = NumberAfter(lines[3], "width", kLeastWidth, kLargestSide);
+  const auto height = NumberAfter(lines[4], "height", kLeastHeight, kLargestSide);
+  const auto fullScreen = NumberAfter(lines[5], "fullscreen", 0, 1);
+  if (!x || !y || !width || !height || !fullScreen) return std::nullopt;
   return WindowPlace{*x, *y, *width, *height, *fullScreen == 1};
 }
 
@@ -114,11 +115,15 @@ std::optional<fs::path> WindowPlaceFile(std::string_view xdgConfigHome, std::str
 
 std::optional<WindowPlace> LoadWindowPlace(const fs::path& file,
                                            std::span<const SDL_Rect> displays) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  // Only a plain file is read: the open of a pipe put in its place would otherwise wait for
+  // a writer before the window ever opens.
   std::string text(kLongestFile + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  try {
+    ReadOnlyFile in(file);
+    text.resize(in.Read({reinterpret_cast<std::uint8_t*>(text.data()), text.size()}));
+  } catch (const RunTimeError&) {
+    return std::nullopt;
+  }
   if (text.size() > kLongestFile) return std::nullopt;
   const auto place = ParseWindowPlace(text);
   if (!place || !FitsOnADisplay(*place, displays)) return std::nullopt;

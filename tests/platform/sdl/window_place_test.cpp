@@ -4,6 +4,7 @@
 #include "platform/sdl/window_place.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -45,6 +46,57 @@ TEST(WindowPlaceTest, ADamagedFileIsNoPlace) {
       std::string("keyfox window 1\nx 120\ny 80\0\nwidth 1024\nheight 768\nfullscreen 0\n", 59),
   };
   for (const std::string& text : damaged) EXPECT_FALSE(ParseWindowPlace(text)) << text;
+}
+
+// A file with the right lines whose numbers are hostile: far out of range either way, at
+// the edges of what a number of the program can hold, or not numbers at all.
+TEST(WindowPlaceTest, HostileNumbersAreNoPlace) {
+  struct Case {
+    std::string_view x, y, width, height, fullScreen;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"120", "80", "1024", "768", "0", true},
+      {"-32768", "32768", "320", "240", "1", true},  // the farthest a place may lie
+      {"32768", "-32768", "32768", "32768", "0", true},
+      {"-2147483648", "80", "1024", "768", "0", false},
+      {"120", "-2147483648", "1024", "768", "0", false},
+      {"2147483647", "80", "1024", "768", "0", false},
+      {"2147483648", "80", "1024", "768", "0", false},
+      {"-9223372036854775808", "80", "1024", "768", "0", false},
+      {"120", "99999999999999999999999", "1024", "768", "0", false},
+      {"-32769", "80", "1024", "768", "0", false},
+      {"120", "32769", "1024", "768", "0", false},
+      {"120", "80", "-1024", "768", "0", false},
+      {"120", "80", "1024", "-2147483648", "0", false},
+      {"120", "80", "0", "0", "0", false},
+      {"120", "80", "32769", "768", "0", false},
+      {"120", "80", "1024", "4294967296", "0", false},
+      {"120", "80", "1024", "768", "-1", false},
+      {"120", "80", "1024", "768", "4294967297", false},
+      {"+120", "80", "1024", "768", "0", false},
+      {" 120", "80", "1024", "768", "0", false},
+      {"0x10", "80", "1024", "768", "0", false},
+      {"1e3", "80", "1024", "768", "0", false},
+      {"120", "80", "1024.5", "768", "0", false},
+      {"120", "", "1024", "768", "0", false},
+      {"120", "80", "1024", "768", "yes", false},
+      {"\xff\xfe", "80", "1024", "768", "0", false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "keyfox window 1\nx " + std::string(c.x) + "\ny " + std::string(c.y) +
+                             "\nwidth " + std::string(c.width) + "\nheight " +
+                             std::string(c.height) + "\nfullscreen " + std::string(c.fullScreen) +
+                             "\n";
+    EXPECT_EQ(ParseWindowPlace(text).has_value(), c.taken) << text;
+  }
+  // Fields missing altogether.
+  for (const std::string_view line :
+       {"x 120\n", "y 80\n", "width 1024\n", "height 768\n", "fullscreen 0\n"}) {
+    std::string text = WindowPlaceText(kPlace);
+    text.erase(text.find(line), line.size());
+    EXPECT_FALSE(ParseWindowPlace(text)) << text;
+  }
 }
 
 TEST(WindowPlaceTest, APlaceFitsWhenTheWholeWindowIsOnOneDisplay) {
@@ -101,6 +153,15 @@ TEST(WindowPlaceTest, ADamagedOrOversizedFileLoadsNothing) {
   EXPECT_EQ(LoadWindowPlace(folder.Path() / "cut", kOneDisplay), std::nullopt);
   EXPECT_EQ(LoadWindowPlace(folder.Path() / "large", kOneDisplay), std::nullopt);
   EXPECT_EQ(LoadWindowPlace(folder.Path(), kOneDisplay), std::nullopt);  // a folder
+}
+
+TEST(WindowPlaceTest, APipeInThePlaceOfTheFileLoadsNothingAndDoesNotWait) {
+  // Read, a pipe with no writer would hold the program before its window opens.
+  const TestFolder folder(TestFolder::Data::kNone);
+  const fs::path pipe = folder.Path() / "window";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(LoadWindowPlace(pipe, kOneDisplay), std::nullopt);
+  EXPECT_EQ(LoadWindowPlace("/dev/null", kOneDisplay), std::nullopt);
 }
 
 TEST(WindowPlaceTest, AFileThatCannotBeWrittenSaysWhyAndLeavesTheOldOne) {
