@@ -210,7 +210,7 @@ TEST_F(SendMode, F12LeavesForTheMainMenu) {
   Run("type abc");
   Run("key F12");
   EXPECT_EQ(Nav(), "MAIN");
-  EXPECT_EQ(At(15), RowAt(4, "8. QUIT             ENTER CHOICE (1 TO 8)"));
+  EXPECT_EQ(Rows(), testing::MainMenuRows());
   // A new visit starts with an empty line.
   Run("type 2");
   Run("type 1");
