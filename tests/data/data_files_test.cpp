@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <regex>
@@ -90,6 +91,12 @@ bool IsSpoken(std::string_view word) {
   return any && !word.ends_with('-');
 }
 
+bool IsDescription(std::string_view word) {
+  return word.size() > 1 && std::ranges::all_of(word, [](char c) {
+           return std::isalpha(static_cast<unsigned char>(c)) || c == ',' || c == ':';
+         });
+}
+
 // An entry of Keyfox.tbl is a character followed by its pattern, as in "  K   _._      dah-
 // di-dah", or a special signal followed by the pattern of each of its letters, as in
 // "  SOS    ...  ___  ...". A line may hold several entries side by side. Returns every
@@ -106,6 +113,9 @@ std::vector<TableEntry> ParseTableEntries(const std::vector<std::string>& lines)
           !std::all_of(words.begin() + i + 1, words.begin() + end, IsPattern)) {
         continue;
       }
+      // What follows is how it sounds or what it means (the list of characters without a
+      // code, "^  _  `", is no entry).
+      if (end == words.size() || (!IsSpoken(words[end]) && !IsDescription(words[end]))) continue;
       TableEntry entry{name, {words.begin() + i + 1, words.begin() + end}, ""};
       if (end < words.size() && IsSpoken(words[end])) entry.spoken = words[end];
       entries.push_back(std::move(entry));
@@ -164,7 +174,9 @@ TEST(DataFilesTest, MorseTableFileTeachesTheCodesTheProgramSends) {
       EXPECT_EQ(entry.patterns[n], sent[code]) << "the code of " << entry.name[n];
       whole += entry.patterns[n];
     }
-    if (!entry.spoken.empty()) EXPECT_EQ(entry.spoken, Spoken(whole));
+    if (!entry.spoken.empty()) {
+      EXPECT_EQ(entry.spoken, Spoken(whole));
+    }
   }
   // Each character sent is listed once its own (the small letters go as the capitals).
   for (int code = 0; code < kMorseTableSize; ++code) {
@@ -232,7 +244,8 @@ TEST(DataFilesTest, TableParserReadsCharactersAndSignals) {
                          "    SOS    ...  ___  ...         distress call",
                          "    $   ..._.._  di-di-di-dah-di-di-dah   dollar sign",
                          "    K      _._                   go ahead, over to you",
-                         "    !  #  %  &  *", "a \"_\" is a dah, A is no code"});
+                         "    !  #  %  &  *  +  <  >  @  [  \\  ]  ^  _  `  {  |  }  ~",
+                         "a \"_\" is a dah, A is no code"});
   ASSERT_EQ(entries.size(), 6u);
   EXPECT_EQ(entries[0].name, "E");
   EXPECT_EQ(entries[0].patterns, std::vector<std::string>{"."});
