@@ -296,4 +296,101 @@ TEST(Layers, TheCheckRefusesAnUnsoundList) {
   }
 }
 
+// ---- docs/architecture.md against the build ----
+
+std::string Trimmed(std::string text) {
+  const auto first = text.find_first_not_of(" \t`");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t`") - first + 1);
+}
+
+// "a, b, c" as its names; "nothing" as none.
+std::set<std::string> NameList(const std::string& text) {
+  std::set<std::string> names;
+  std::istringstream parts(text);
+  for (std::string part; std::getline(parts, part, ',');) {
+    part = Trimmed(part);
+    if (!part.empty() && part != "nothing") names.insert(part);
+  }
+  return names;
+}
+
+using DependencyMap = std::map<std::string, std::set<std::string>>;
+
+// What the architecture's picture of the layers says, by folder: the lines
+// "folder, folder -> folder, folder" of the first code block after "## The layers".
+DependencyMap PictureOfTheLayers(const std::string& doc) {
+  DependencyMap picture;
+  const auto section = doc.find("## The layers");
+  const auto open = doc.find("```", section);
+  const auto close = doc.find("```", open + 3);
+  if (section == std::string::npos || open == std::string::npos || close == std::string::npos)
+    return picture;
+  std::istringstream lines(doc.substr(open + 3, close - open - 3));
+  for (std::string line; std::getline(lines, line);) {
+    const auto arrow = line.find("->");
+    if (arrow == std::string::npos) continue;
+    for (const std::string& folder : NameList(line.substr(0, arrow))) {
+      picture[folder] = NameList(line.substr(arrow + 2));
+    }
+  }
+  return picture;
+}
+
+// What the architecture's table of the layers says, by layer name: its rows
+// "| name | `src/folder` | includes | what it holds |".
+DependencyMap TableOfTheLayers(const std::string& doc) {
+  DependencyMap table;
+  std::istringstream lines(doc);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("| ")) continue;
+    std::vector<std::string> cells;
+    std::istringstream parts(line.substr(1));
+    for (std::string cell; std::getline(parts, cell, '|');) cells.push_back(Trimmed(cell));
+    if (cells.size() < 3 || !cells[1].starts_with("src/")) continue;
+    table[cells[0]] = NameList(cells[2]);
+  }
+  return table;
+}
+
+std::string ArchitectureDoc() {
+  std::ifstream in(std::filesystem::path(KEYFOX_SOURCE_DIR) / ".." / "docs" / "architecture.md");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(Layers, TheArchitectureShowsTheLayersOfTheBuild) {
+  const LayerList layers = BuiltLayers();
+  DependencyMap byFolder;
+  DependencyMap byName;
+  for (const Layer& layer : layers.Layers()) {
+    std::set<std::string>& folders = byFolder[layer.folder];
+    for (const std::string& dependency : layer.depends) {
+      for (const Layer& other : layers.Layers()) {
+        if (other.name == dependency) folders.insert(other.folder);
+      }
+    }
+    byName[layer.name] = {layer.depends.begin(), layer.depends.end()};
+  }
+  ASSERT_GT(byName.size(), 10u);
+  const std::string doc = ArchitectureDoc();
+  EXPECT_EQ(PictureOfTheLayers(doc), byFolder) << "the picture in docs/architecture.md";
+  EXPECT_EQ(TableOfTheLayers(doc), byName) << "the table in docs/architecture.md";
+}
+
+TEST(Layers, TheArchitectureIsReadAsWritten) {
+  const std::string doc =
+      "## The layers\n\n```\napp -> shell/top, platform/headless\n"
+      "scoring/state, platform -> nothing\n```\n\n"
+      "| layer | folder | includes | what it holds |\n|---|---|---|---|\n"
+      "| platform | `src/platform` | nothing | the PC |\n"
+      "| shell_base | `src/shell/base` | platform, morse_state | the state |\n";
+  const DependencyMap picture{
+      {"app", {"shell/top", "platform/headless"}}, {"scoring/state", {}}, {"platform", {}}};
+  EXPECT_EQ(PictureOfTheLayers(doc), picture);
+  const DependencyMap table{{"platform", {}}, {"shell_base", {"platform", "morse_state"}}};
+  EXPECT_EQ(TableOfTheLayers(doc), table);
+}
+
 }  // namespace

@@ -27,6 +27,11 @@ constexpr int kHighestTone = 5000;
 constexpr int kLowestGroupSize = 1;
 constexpr int kHighestGroupSize = 30;
 
+// The rows the group-size prompt clears, and the part of its first row that tells the
+// number of characters at a time.
+constexpr CellArea kWorkArea{kFirstWorkAreaRow, 1, kLastWorkAreaRow, kWorkAreaColumns};
+constexpr CellArea kGroupSizeLine{kFirstWorkAreaRow, 1, kFirstWorkAreaRow, 30};
+
 // Beyond this column the cursor stands in one of the settings prompts, where F5 must
 // not write the display flag.
 constexpr int kDisplayToggleLastColumn = 40;
@@ -235,12 +240,23 @@ void PromptGroupSize(Keyfox& k) {
   }
   ClearWorkArea(k);
   k.screen.Locate(11, 1);
-  k.screen.Print(Blanks(30));
-  k.screen.Locate(10, 3);
+  k.screen.Print(Blanks(kGroupSizeLine.right));
+  k.screen.Locate(kGroupSizeLine.top, 3);
   k.screen.Print(PaddedNumber(value));
   k.screen.Print(value == 1 ? " CHARACTER" : " CHARACTERS");
   k.screen.PrintLine(" AT A TIME");
   interrupted.Return();
+}
+
+void ChangeGroupSize(Keyfox& k) {
+  // The prompt takes the work area, where the interrupted screen may show a prompt, an
+  // entry or an answer still being typed: all of it is put back, except the line that
+  // tells the new number of characters.
+  const SavedCells interrupted(k.screen, kWorkArea);
+  PromptGroupSize(k);
+  const SavedCells groupSizeLine(k.screen, kGroupSizeLine);
+  interrupted.Restore(k.screen);
+  groupSizeLine.Restore(k.screen);
 }
 
 void ToggleDisplay(Keyfox& k) {

@@ -25,6 +25,8 @@ constexpr std::string_view kMissedHeading = "YOU MISSED THE FOLLOWING CHARACTERS
 
 void ShowTitleRows(Keyfox& k, int lesson) {
   Screen& screen = k.screen;
+  // F1 may come from inside another screen's colours (the code table's viewer).
+  SetDefaultColors(k);
   screen.Cls();
   CenterText(k, 1, "********** CODE COPY ANALYSIS **********");
   screen.NewLine();

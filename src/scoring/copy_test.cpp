@@ -259,8 +259,11 @@ void ShowRunHeader(Keyfox& k) {
   test.startPromptShown = true;
   screen.Locate(kPromptRow, kTextColumn);
   screen.Print("TYPE THE ");
-  screen.Print(k.settings.charactersAtATime == 1 ? "CHARACTER" : "CHARACTERS");
-  screen.PrintLine(" THAT YOU HEAR");
+  // The singular ends in a blank where the plural's longer line may still stand (F8 puts
+  // back the work area it interrupted).
+  const bool oneCharacter = k.settings.charactersAtATime == 1;
+  screen.Print(oneCharacter ? "CHARACTER" : "CHARACTERS");
+  screen.PrintLine(oneCharacter ? " THAT YOU HEAR " : " THAT YOU HEAR");
   screen.Locate(kScoreRow, kTextColumn);
   screen.Print("SCORE:  RIGHT ");
   screen.Print(PaddedNumber(test.right));

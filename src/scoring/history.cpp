@@ -138,6 +138,8 @@ void ShowAverages(Keyfox& k, const ScoreHistory& history) {
 
 void ShowPastScores(Keyfox& k) {
   Screen& screen = k.screen;
+  // F2 may come from a screen of other colours or from the logo's graphics.
+  SetDefaultColors(k);
   ShowPageTitle(k);
   // It does not fit after the title and so stands on row 2.
   screen.Print(kScoreColumnHeader);
@@ -162,8 +164,10 @@ void ShowPastScores(Keyfox& k) {
 
 void EraseScores(Keyfox& k) {
   Screen& screen = k.screen;
-  // F3 may come at a pause of the F2 listing: the question has the whole screen.
+  // F3 may come at a pause of the F2 listing (the question has the whole screen), from a
+  // screen of other colours or from the logo's graphics.
   screen.ClearScrollRegion();
+  SetDefaultColors(k);
   screen.Cls();
   screen.Locate(kPromptRow, kTextColumn);
   screen.SetCursorVisible(true);

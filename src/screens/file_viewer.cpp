@@ -90,10 +90,7 @@ struct LineStore {
 // Whether Esc is among the keys pressed meanwhile; it is taken, the other keys stay.
 bool EscPressed(Keyfox& k) {
   StepPoint(k);
-  const auto esc = std::ranges::find(k.keyboard, Key::Char(kEscCode));
-  if (esc == k.keyboard.end()) return false;
-  k.keyboard.erase(esc);
-  return true;
+  return k.keyboard.Take(Key::Char(kEscCode));
 }
 
 enum class Next { kLeave, kFileMenu };

@@ -350,7 +350,7 @@ class UnwritableFolder : public DamagedFiles {
   // F2 lists the stored record and its averages; then the documentation is shown.
   void ReadTheHistoryAndAFile() {
     Run("key F2");
-    EXPECT_TRUE(Shows(kScoreColumnHeader));
+    EXPECT_TRUE(Shows(testing::kScoreHeaderRow));
     EXPECT_TRUE(Shows(ScoreLine(StoredRecord())));
     Run("key Enter");
     KeysUntilShown("Your average score for all levels is 42 ");
@@ -449,7 +449,7 @@ TEST_F(DamagedFiles, AViewedFileThatIsNoPlainFileShowsTheGeneralErrorScreenAtOnc
     EXPECT_EQ(At(1), testing::Row(kGeneralErrorTitle));
     Run("key Enter");
     ToMainMenu();
-    EXPECT_TRUE(Shows("ENTER CHOICE (1 TO 8)"));
+    EXPECT_EQ(Rows(), testing::MainMenuRows());
     ExpectFolderAsBeforeExcept({});
   }
 }

@@ -156,7 +156,8 @@ ANY_SCREEN = [
 # first entry that matches counts; the general ones come last.
 SCREENS = [
     # The main menu: its choices, and quitting only now and then.
-    ("ENTER CHOICE (1 TO 8)", [(150, type_one("1123457")), (0.3, type_one("8"))]),
+    # (told by its help line, which no other screen shows, whatever number its prompt ends in)
+    ("PRESS F2 FOR TEST SCORES", [(150, type_one("1123457")), (0.3, type_one("8"))]),
     # Any other menu: its own range, and the next page.
     (MENU_PROMPT, [(40, menu_choice), (3, key("F6"))]),
     ("YOU WANT SENT AT A TIME", [(40, group_size)]),

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "morse/prompts.h"
 #include "morse_fixture.h"
 #include "support/bytes.h"
+#include "support/program_test.h"
 #include "platform/errors.h"
 #include "shell/base/jumps.h"
 #include "shell/top/main_menu.h"
@@ -414,6 +416,73 @@ TEST_F(Prompts, PromptsAreLiveOnlyWhereTheScreenEnablesThem) {
   EXPECT_EQ(ScreenRow(10), kPanelRow10);
   EXPECT_EQ(ScreenRow(8), kPanelRow8);
 }
+
+// ---- F8 over what waits in the work area ----
+
+// F8 takes the work area for its question; when it closes, what the interrupted screen
+// showed there stands again, but for the line with the new number of characters.
+struct WorkAreaCase {
+  std::string name;
+  std::vector<std::string> toSituation;      // commands after the title screen
+  std::vector<std::string> afterwards;       // the interrupted activity going on
+  std::function<void(const Keyfox&)> check;  // that it went on with what F8 covered
+};
+
+std::ostream& operator<<(std::ostream& out, const WorkAreaCase& c) { return out << c.name; }
+
+class GroupSizeKey : public testing::ProgramTest,
+                     public ::testing::WithParamInterface<WorkAreaCase> {};
+
+// Lesson 1 with five characters at a time, waiting at the start prompt.
+const std::vector<std::string> kLessonStartPrompt = {"type x", "type 1", "type 1", "type 05"};
+
+std::vector<std::string> Then(std::vector<std::string> commands,
+                              std::initializer_list<std::string> more) {
+  commands.insert(commands.end(), more);
+  return commands;
+}
+
+TEST_P(GroupSizeKey, PutsBackTheWorkAreaItCovered) {
+  const WorkAreaCase& c = GetParam();
+  for (const std::string& command : c.toSituation) Run(command);
+  const std::vector<std::string> before = Rows();
+  const std::string cursorBefore = Cursor();
+  Run("key F8");
+  EXPECT_EQ(At(13).substr(0, 30), RowAt(4, "YOU WANT SENT AT A TIME ? ").substr(0, 30));
+  Run("type 05");
+  EXPECT_EQ(At(10), Overlay(before[9], 1, RowAt(3, " 5  CHARACTERS AT A TIME").substr(0, 30)));
+  for (int row = 11; row <= 14; ++row) EXPECT_EQ(At(row), before[row - 1]) << "row " << row;
+  EXPECT_EQ(Cursor(), cursorBefore);
+  for (const std::string& command : c.afterwards) Run(command);
+  c.check(State());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, GroupSizeKey,
+    ::testing::Values(WorkAreaCase{"AtTheStartPrompt",
+                                   kLessonStartPrompt,
+                                   {"key Enter"},
+                                   [](const Keyfox& k) { EXPECT_EQ(k.test.group.size(), 5u); }},
+                      WorkAreaCase{"InAPracticeEntry",
+                                   {"type x", "type 2", "type 2", "type abc"},
+                                   {"key Enter"},
+                                   [](const Keyfox& k) { EXPECT_EQ(k.test.characterSet, "ABC"); }},
+                      WorkAreaCase{"InTheSpeedPrompt",
+                                   Then(kLessonStartPrompt, {"key Enter", "key F9"}),
+                                   {"type 15"},
+                                   [](const Keyfox& k) { EXPECT_EQ(k.settings.speed, 15); }},
+                      WorkAreaCase{"InTheTonePrompt",
+                                   Then(kLessonStartPrompt, {"key Enter", "key F10"}),
+                                   {"type 800", "key Enter"},
+                                   [](const Keyfox& k) { EXPECT_EQ(k.settings.tone, 800); }},
+                      WorkAreaCase{"InAnAnswer",
+                                   Then(kLessonStartPrompt, {"key Enter", "type ##"}),
+                                   {},
+                                   [](const Keyfox& k) {
+                                     EXPECT_EQ(testing::RowText(k.screen, 13), RowAt(4, "##"));
+                                     EXPECT_EQ(k.test.answer, "##");
+                                   }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace keyfox

@@ -87,7 +87,7 @@ TEST_F(Analysis, FirstTestOfALessonShowsTheWholeScreen) {
   expected[0] = RowAt(20, "********** CODE COPY ANALYSIS **********");
   expected[1] = RowAt(28, "EVALUATION FOR LESSON 5 ");
   expected[2] = RowAt(34, "AEHIMOSTUV045");
-  expected[3] = Row(kScoreColumnHeader);
+  expected[3] = Row(testing::kScoreHeaderRow);
   expected[4] = Row("  5   03-07-96     14:05      75.0      20       57     0.18       QZ      ");
   expected[24] = RowAt(25, "Press any key to scroll screen");
   EXPECT_EQ(pauses[0], expected);
@@ -234,7 +234,7 @@ TEST_F(Analysis, NoListedLineScrollsAwayBeforeAPause) {
   }
   EXPECT_EQ(At(first, 24), Row(""));
   // The title rows and the prompt stay where they are.
-  EXPECT_EQ(At(first, 4), Row(kScoreColumnHeader));
+  EXPECT_EQ(At(first, 4), Row(testing::kScoreHeaderRow));
   EXPECT_EQ(At(first, 25), RowAt(25, "Press any key to scroll screen"));
   // At the end of the listing the rest, down to the record just written, is in view.
   const Rows& second = pauses[1];

@@ -379,8 +379,8 @@ TEST_F(CopyTestRun, MoreThan36DifferentMissesAreAllTallied) {
   // Three groups of 30 from the clock-seeded draw, each answered wrong and then right.
   for (int round = 0; round < 3; ++round) {
     const std::string group = Group();
-    Run("type " + std::string(30, '#'));
-    Run("type " + group);
+    TypeInRuns(std::string(30, '#'));
+    TypeInRuns(group);
   }
   EXPECT_EQ(Test().missed, "V,.MTO9?IG'LFD)EB2$J4ZC5KX6A18S7PRW3;/H-:=Q");
   EXPECT_EQ(Test().missTally,

@@ -69,7 +69,7 @@ class PastScores : public testing::ProgramTest {
   static RowList Page(bool withHeader) {
     RowList rows(kScreenRows, Row(""));
     rows[0] = RowAt(8, kTitle);
-    if (withHeader) rows[1] = Row(kScoreColumnHeader);
+    if (withHeader) rows[1] = Row(testing::kScoreHeaderRow);
     rows[24] = RowAt(25, kScrollPrompt);
     return rows;
   }

@@ -204,6 +204,24 @@ TEST_F(FileViewer, ScrollingKeysMoveThroughTheTextAndStopAtItsEnds) {
   }
 }
 
+// PgDn held at the end of a file: the keyboard buffer keeps 15 presses and drops the rest,
+// so each kept one plays its tune and the Esc behind them is answered seconds later, not
+// after a tune for every press.
+TEST_F(FileViewer, AFloodOfPgDnAtTheEndLetsEscThroughSoon) {
+  ViewHelp(NumberedLines(30));
+  Run("key End");
+  Host().TakeSounds();
+  std::string flood = "key";
+  for (int press = 0; press < 2000; ++press) flood += " PgDn";
+  const double before = Host().NowTicks();
+  Run(flood + " Esc");
+  EXPECT_TRUE(OnMainMenu());
+  const int tunes = CountTones(Host().TakeSounds(), 1568);
+  EXPECT_LE(tunes, 15);
+  const double noteTicks = kTicksPerSecond / 16;
+  EXPECT_LE(Host().NowTicks() - before, 16 * 3 * noteTicks) << "ticks until Esc was answered";
+}
+
 TEST_F(FileViewer, TheBoundaryTuneIsEGEInSixteenthsSoundingSevenEighths) {
   ViewHelp(NumberedLines(30));
   Host().TakeSounds();

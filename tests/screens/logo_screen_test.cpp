@@ -170,7 +170,7 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
 void LeaveToMainMenu(Keyfox&) { JumpTo(Target::kMainMenu); }
 
 // F2 leaves for the main menu, as its action does on the main menu.
-constexpr ProgramTables kTables{{}, {nullptr, LeaveToMainMenu}};
+constexpr ProgramTables kTables{{}, {}, {nullptr, LeaveToMainMenu}};
 
 class LogoAnimation : public ::testing::Test {
  protected:

@@ -24,6 +24,9 @@ inline constexpr std::string_view kNotEnoughMemory =
 inline constexpr std::string_view kOutOfStringSpace =
     "An error has occured that indicates that you are out of string space.";
 inline constexpr std::string_view kAllCorrect = "CONGRADULATIONS, YOU GOT THEM ALL CORRECT!";
+// The column header of the analysis and of the past scores ("SEC./CHRT", "CHRT'S MISSED").
+inline constexpr std::string_view kScoreHeaderRow =
+    " NO.    DATE       TIME     % CORRECT   WPM    SCORE    SEC./CHRT  CHRT'S MISSED";
 inline std::string NewHighScoreLine(int lesson) {
   return "CONGRADULATIONS, YOU HAVE A NEW HIGH SCORE FOR LESSON " + std::to_string(lesson) + " !";
 }

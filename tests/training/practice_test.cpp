@@ -60,7 +60,7 @@ class Practice : public testing::TrainingSession {
   // at a time given: the first group is out and the answer waits.
   void StartPractice(const std::string& line, int groupSize) {
     ToPracticeEntry();
-    Run("type " + line);
+    TypeInRuns(line);
     Run("key Enter");
     Run("key Enter");
     TypeGroupSize(groupSize);
@@ -173,7 +173,7 @@ TEST_F(Practice, AnEmptyLineIsNotTakenAndBackspaceTakesBackTheLastCharacter) {
 TEST_F(Practice, TheTypedLineEndsWhereItsRowEnds) {
   ToPracticeEntry();
   const std::string line = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  Run("type " + line + line + line);
+  TypeInRuns(line + line + line);
   EXPECT_EQ(At(14), RowAt(4, (line + line + line).substr(0, 76)));
   EXPECT_EQ(At(15), Row(""));
   EXPECT_EQ(At(16), testing::HelpRow(1));
@@ -236,7 +236,7 @@ TEST_F(Practice, APracticeTestIsRecordedAndAnalysedUnder27PlusItsNumberOfCharact
 TEST_F(Practice, ASetOf40CharactersIsRecordedAsLesson67) {
   const std::string set = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?/";
   StartPractice(set, 2);
-  Run("type " + Test().group);
+  TypeInRuns(Test().group);
   Run("after 3 key F1");
   const auto records = Records();
   ASSERT_EQ(records.size(), 1u);

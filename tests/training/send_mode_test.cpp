@@ -15,6 +15,7 @@
 #include "support/program_test.h"
 #include "support/sound.h"
 #include "training/practice.h"
+#include "training/training_session.h"
 
 namespace keyfox {
 namespace {
@@ -47,7 +48,7 @@ std::vector<Sound> Joined(const std::vector<SoundRequest>& requests) {
   return testing::Shapes(requests);
 }
 
-class SendMode : public testing::ProgramTest {
+class SendMode : public testing::TrainingSession {
  protected:
   SendMode() {
     ToMainMenu();
@@ -163,17 +164,17 @@ TEST_F(SendMode, TheLeftArrowErasesTheLineWithoutSending) {
 TEST_F(SendMode, TheLineAfterItsSeventySixthCharacterIsErasedAndTheNextKeyLost) {
   const std::string full(kLongestSendLine, 'e');
   // The 77th key is read at the poll that finds the line full: it is lost.
-  Run("type " + full + "t");
+  TypeInRuns(full + "t");
   EXPECT_EQ(Sounds(), Repeated(Morse({"."}), kLongestSendLine));
   EXPECT_EQ(Rows(), Expected(""));
   EXPECT_EQ(CursorNow(), CursorAt(4));
   // A full line cannot be sent again: it is gone before Enter is read.
-  Run("type " + full);
+  TypeInRuns(full);
   Sounds();
   Run("key Enter");
   EXPECT_TRUE(Sounds().empty());
   // One short of full, it stays and Enter sends all of it.
-  Run("type " + full.substr(1));
+  TypeInRuns(full.substr(1));
   Sounds();
   EXPECT_EQ(InputRow(), RowAt(4, full.substr(1)));
   Run("key Enter");
@@ -210,7 +211,7 @@ TEST_F(SendMode, F12LeavesForTheMainMenu) {
   Run("type abc");
   Run("key F12");
   EXPECT_EQ(Nav(), "MAIN");
-  EXPECT_EQ(At(15), RowAt(4, "8. QUIT             ENTER CHOICE (1 TO 8)"));
+  EXPECT_EQ(Rows(), testing::MainMenuRows());
   // A new visit starts with an empty line.
   Run("type 2");
   Run("type 1");
@@ -223,7 +224,9 @@ class SendModeDirect : public testing::MorseFixture {};
 
 TEST_F(SendModeDirect, TheSeventySixthCharacterIsShownWhileItIsSent) {
   const std::string full(kLongestSendLine, 'e');
-  for (const char c : full) host.QueueKey(Key::Char(static_cast<std::uint8_t>(c)));
+  // Typed a second apart, each sent before the next comes.
+  double at_s = 0;
+  for (const char c : full) host.QueueKey(Key::Char(static_cast<std::uint8_t>(c)), at_s++);
   std::vector<std::string> rowAtRequests;
   host.onRequest = [&] { rowAtRequests.push_back(ScreenRow(14)); };
   std::string rowWhenWaiting;

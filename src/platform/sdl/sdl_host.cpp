@@ -139,12 +139,15 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
       if (IsFullScreenToggle(event.key.keysym)) {
         presenter_.ToggleFullScreen();
+      } else if (event.key.repeat != 0 && audio_.Busy()) {
+        // A key held down repeats faster than a tune (the viewer's end of file) plays:
+        // the repeats that come while one plays are dropped, so letting go stops it.
       } else if (const auto key = KeyFromKeyPress(event.key.keysym)) {
-        keys_.push_back(*key);
+        keys_.Push(*key);
       }
       break;
     case SDL_TEXTINPUT:
-      for (const Key key : KeysFromText(event.text.text)) keys_.push_back(key);
+      for (const Key key : KeysFromText(event.text.text)) keys_.Push(key);
       break;
     default: break;
   }
@@ -187,10 +190,7 @@ std::optional<Key> SdlHost::TakeKey() {
   // up whatever the program hands over next.
   if (presenter_.Stale() && Seconds() - lastPresent_ >= kFrameInterval && !audio_.Busy())
     PresentIfDue();
-  if (keys_.empty()) return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return keys_.Pop();
 }
 
 void SdlHost::Idle() {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/key_queue.h"
 #include "platform/sdl/cups_printer.h"
 #include "platform/sdl/event_wait.h"
 #include "platform/sdl/sdl_audio.h"
@@ -117,7 +118,7 @@ class SdlHost final : public Host {
   EventWait eventWait_{presenter_.Window()};
   SdlAudio audio_;
   CupsPrinter printer_;
-  std::deque<Key> keys_;
+  KeyQueue keys_;
   // Sounds handed over and not yet requested, oldest first; a ticket of 0 when the
   // audio thread has not been given the sound yet.
   struct HandedSound {

@@ -27,7 +27,7 @@ bool StepPoint(Keyfox& k) {
   while (const auto key = k.host.TakeKey()) {
     const auto functionKey = FunctionKeyOf(*key);
     if (functionKey && k.traps.Press(*functionKey)) continue;
-    k.keyboard.push_back(*key);
+    k.keyboard.Push(*key);
   }
   bool acted = false;
   while (const auto key = k.traps.TakeRunnable()) acted = RunKeyAction(k, *key) || acted;
@@ -36,10 +36,7 @@ bool StepPoint(Keyfox& k) {
 
 std::optional<Key> PollKey(Keyfox& k) {
   StepPoint(k);
-  if (k.keyboard.empty()) return std::nullopt;
-  const Key key = k.keyboard.front();
-  k.keyboard.pop_front();
-  return key;
+  return k.keyboard.Pop();
 }
 
 std::optional<Key> InKey(Keyfox& k) {

@@ -3,7 +3,6 @@
 // every procedure; nothing else is global.
 
 #include <array>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "morse/state/random.h"
 #include "morse/state/sending_settings.h"
 #include "platform/host.h"
+#include "platform/key_queue.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "scoring/state/copy_test_state.h"
@@ -42,7 +42,7 @@ struct Keyfox {
   NavState navState = nav::kNone;
   KeyTraps traps;
   std::array<std::string, kFunctionKeyCount> helpLines;
-  std::deque<Key> keyboard;    // ordinary keys waiting to be read
+  KeyQueue keyboard;           // ordinary keys waiting to be read
   std::optional<Key> lastKey;  // the key GetKey read
   int savedRow = 1;            // the one SaveCursor slot
   int savedCol = 1;

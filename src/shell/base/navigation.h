@@ -54,12 +54,52 @@ struct ScreenEntry {
   ScreenFn run = nullptr;  // entering it from the main menu or by a jump to the screen
 };
 
-// What the program is made of: its screens and the action of each function key
-// (indexed by key number - 1; nullptr where a key has none).
+// Where the main menu puts its choices: choice n on row rowBeforeFirstChoice + n (a
+// number without a screen leaves its row empty), the prompt on promptRow from
+// promptColumn, and the help lines from helpRow down.
+struct MainMenuLayout {
+  int rowBeforeFirstChoice = 0;
+  int promptRow = 0;
+  int promptColumn = 0;
+  int helpRow = 0;
+};
+
+// What the program is made of: its screens, the main menu's layout and the action of each
+// function key (indexed by key number - 1; nullptr where a key has none).
 struct ProgramTables {
   std::span<const ScreenEntry> screens;
+  MainMenuLayout mainMenu;
   std::array<KeyActionFn, kFunctionKeyCount> keyActions{};
 };
+
+// The main menu's prompt, "ENTER CHOICE (1 TO n)" for the highest choice n.
+inline constexpr std::string_view kMainMenuPromptStart = "ENTER CHOICE (1 TO ";
+constexpr int MainMenuPromptLength(int lastChoice) {
+  return static_cast<int>(kMainMenuPromptStart.size()) + (lastChoice >= 10 ? 2 : 1) + 1;
+}
+
+// Whether the screens' main-menu choices fit the layout: each on its own row above the
+// help lines, the prompt above them too and inside the screen's width, and no choice's
+// text running into the prompt on the prompt's row.
+constexpr bool MainMenuFits(std::span<const ScreenEntry> screens, MainMenuLayout layout) {
+  constexpr int kChoiceColumn = 4;
+  constexpr int kColumns = 80;
+  int lastChoice = 0;
+  for (const ScreenEntry& entry : screens) {
+    if (entry.mainMenuChoice == 0) continue;
+    if (entry.mainMenuChoice < 1 || entry.mainMenuChoice > 9) return false;
+    for (const ScreenEntry& other : screens) {
+      if (&other != &entry && other.mainMenuChoice == entry.mainMenuChoice) return false;
+    }
+    lastChoice = entry.mainMenuChoice > lastChoice ? entry.mainMenuChoice : lastChoice;
+    const int row = layout.rowBeforeFirstChoice + entry.mainMenuChoice;
+    if (row >= layout.helpRow) return false;
+    const int textEnd = kChoiceColumn + 3 + static_cast<int>(entry.mainMenuText.size());
+    if (row == layout.promptRow && textEnd > layout.promptColumn) return false;
+  }
+  return lastChoice > 0 && layout.promptRow < layout.helpRow &&
+         layout.promptColumn + MainMenuPromptLength(lastChoice) - 1 <= kColumns;
+}
 
 // The entry of a navigation state or of a main-menu choice; nullptr when there is none.
 const ScreenEntry* ScreenOf(const Keyfox& k, NavState state);

@@ -42,9 +42,29 @@ void TallBlockCursor(Keyfox& k) {
 }
 
 void ClearWorkArea(Keyfox& k) {
-  for (int row = 10; row <= 14; ++row) {
+  for (int row = kFirstWorkAreaRow; row <= kLastWorkAreaRow; ++row) {
     k.screen.Locate(row, 1);
-    k.screen.Print(std::string(64, ' '));
+    k.screen.Print(std::string(kWorkAreaColumns, ' '));
+  }
+}
+
+void SetDefaultColors(Keyfox& k) {
+  k.screen.SetMode(DisplayMode::kText);
+  k.screen.Color(7, 1);
+  k.screen.ResetPalette();
+  k.screen.SetPalette(0, 1);
+}
+
+SavedCells::SavedCells(const Screen& screen, CellArea area) : area_(area) {
+  for (int row = area.top; row <= area.bottom; ++row) {
+    for (int col = area.left; col <= area.right; ++col) cells_.push_back(screen.At(row, col));
+  }
+}
+
+void SavedCells::Restore(Screen& screen) const {
+  auto cell = cells_.begin();
+  for (int row = area_.top; row <= area_.bottom; ++row) {
+    for (int col = area_.left; col <= area_.right; ++col) screen.PutCell(row, col, *cell++);
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
+
+#include "platform/screen.h"
 
 namespace keyfox {
 
@@ -12,9 +15,12 @@ inline constexpr int kTextColumn = 4;
 // The work area's prompt row, and the row the user types on below it.
 inline constexpr int kPromptRow = 12;
 inline constexpr int kTypingRow = 13;
+// The work area: rows 10 to 14, as far as ClearWorkArea blanks them.
+inline constexpr int kFirstWorkAreaRow = 10;
+inline constexpr int kLastWorkAreaRow = 14;
+inline constexpr int kWorkAreaColumns = 64;
 
 struct Keyfox;
-class Screen;
 
 // The helpers below draw on the program's screen alone, except SaveCursor and
 // RestoreCursor, which also use the program's one saved-cursor slot.
@@ -28,6 +34,9 @@ void RestoreCursor(Keyfox& k);
 void LowBlockCursor(Keyfox& k);
 void TallBlockCursor(Keyfox& k);
 void ClearWorkArea(Keyfox& k);
+// The text mode in the default colours (light grey on blue, palette entry 0 showing blue),
+// as the main menu and every screen reached from anywhere by a function key start.
+void SetDefaultColors(Keyfox& k);
 void ShowLessonHeader(Keyfox& k, int lesson);
 void ShowPracticeHeader(Keyfox& k);
 void ShowWordMenuHeader(Keyfox& k);
@@ -67,6 +76,18 @@ int RowsTaken(std::initializer_list<std::string_view> items);
 // Prints the items one after the other, so that an item that does not fit the rest of a
 // row moves whole to the next one.
 void PrintItems(Screen& screen, std::initializer_list<std::string_view> items);
+
+// The cells of an area as they stood when it was taken, to put back after something
+// has drawn over them (the cursor is not part of it).
+class SavedCells {
+ public:
+  SavedCells(const Screen& screen, CellArea area);
+  void Restore(Screen& screen) const;
+
+ private:
+  CellArea area_;
+  std::vector<Cell> cells_;
+};
 
 // A band of rows as the output area for as long as it is in scope, also when it is left
 // by a jump; the whole screen is the output area again afterwards.

@@ -16,23 +16,14 @@
 namespace keyfox {
 namespace {
 
-// Choice n stands on row 7 + n; a number without a screen leaves its row empty. The last
-// choice's row also holds the prompt, from column 24.
-constexpr int kRowBeforeFirstChoice = 7;
-constexpr std::size_t kPromptOffset = 20;
-
 constexpr std::string_view kMainTitle = "********* TAPWELL *********";
 
 using enum FunctionKey;
 constexpr FunctionKey kMainKeys[] = {kF2, kF3, kF11};
-constexpr int kMainHelpRow = 21;
 
 void SetDefaultScreen(Keyfox& k) {
-  k.screen.SetMode(DisplayMode::kText);
-  k.screen.Color(7, 1);
+  SetDefaultColors(k);
   k.screen.Cls();
-  k.screen.ResetPalette();
-  k.screen.SetPalette(0, 1);
 }
 
 void LoadHelpLines(Keyfox& k) {
@@ -40,13 +31,13 @@ void LoadHelpLines(Keyfox& k) {
     k.helpLines[i] = std::string(kHelpLineTexts[i]);
 }
 
-// "1. LESSONS", and on the last choice's row the prompt: "8. QUIT             ENTER
-// CHOICE (1 TO 8)".
-std::string MainMenuRow(int choice, std::string_view text, int lastChoice) {
-  std::string row = std::to_string(choice) + ". " + std::string(text);
-  if (choice != lastChoice) return row;
-  row.resize(std::max(row.size(), kPromptOffset), ' ');
-  return row + "ENTER CHOICE (1 TO " + std::to_string(lastChoice) + ")";
+// "1. LESSONS".
+std::string MainMenuRow(int choice, std::string_view text) {
+  return std::to_string(choice) + ". " + std::string(text);
+}
+
+std::string MainMenuPrompt(int lastChoice) {
+  return std::string(kMainMenuPromptStart) + std::to_string(lastChoice) + ")";
 }
 
 // A number without a screen is read over again.
@@ -59,20 +50,26 @@ int ReadMainMenuChoice(Keyfox& k) {
 
 }  // namespace
 
-KeySet MainMenuKeys(const Keyfox&) { return {kMainKeys, kMainKeys, kMainHelpRow, true}; }
+KeySet MainMenuKeys(const Keyfox& k) {
+  return {kMainKeys, kMainKeys, k.program.mainMenu.helpRow, true};
+}
 
 void PaintMainMenu(Keyfox& k) {
   k.screen.Color(7);
   CenterText(k, 4, kMainTitle);
   ShowHelpLines(k);
+  const MainMenuLayout& layout = k.program.mainMenu;
   const int lastChoice = LastMainMenuChoice(k);
   for (int choice = 1; choice <= lastChoice; ++choice) {
     const ScreenEntry* entry = MainMenuScreen(k, choice);
     if (entry == nullptr) continue;
-    k.screen.Locate(kRowBeforeFirstChoice + choice, kTextColumn);
+    k.screen.Locate(layout.rowBeforeFirstChoice + choice, kTextColumn);
     TallBlockCursor(k);
-    k.screen.Print(MainMenuRow(choice, entry->mainMenuText, lastChoice));
+    k.screen.Print(MainMenuRow(choice, entry->mainMenuText));
   }
+  // The cursor waits after the prompt.
+  k.screen.Locate(layout.promptRow, layout.promptColumn);
+  k.screen.Print(MainMenuPrompt(lastChoice));
 }
 
 Target StartUp(Keyfox& k) {

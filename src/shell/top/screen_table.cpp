@@ -24,7 +24,8 @@ void NextMenuPage(Keyfox& k) {
 }
 
 // State, main-menu choice and its text, keys, paint, run. The main menu lists the choices
-// in the order of their numbers; the program has no choice 6.
+// in the order of their numbers, each on its own row (kMainMenuLayout); the program has no
+// choice 6, whose row stays empty.
 constexpr std::array kScreens{
     ScreenEntry{nav::kMain, 0, "", MainMenuKeys, PaintMainMenu, nullptr},
     ScreenEntry{nav::kSelectLesson, 1, "LESSONS", LessonMenuKeys, PaintLessonMenu, LessonSelection},
@@ -40,9 +41,17 @@ constexpr std::array kScreens{
     ScreenEntry{nav::kNone, 8, "QUIT", nullptr, nullptr, QuitProgram},
 };
 
+// Choice n on row 7 + n; the prompt beside choice 8, from column 24; the help lines from
+// row 21. A choice added below would run into them: the build stops here first.
+constexpr MainMenuLayout kMainMenuLayout{
+    .rowBeforeFirstChoice = 7, .promptRow = 15, .promptColumn = 24, .helpRow = 21};
+static_assert(MainMenuFits(kScreens, kMainMenuLayout),
+              "the main menu's choices and prompt must fit above its help lines");
+
 // Indexed by key number - 1. Keys without an action are never switched on.
 constexpr ProgramTables kTables{
     kScreens,
+    kMainMenuLayout,
     {
         EndTest,                  // F1  end and record the exercise
         ShowPastScores,           // F2  past test scores
@@ -51,7 +60,7 @@ constexpr ProgramTables kTables{
         ToggleDisplay,            // F5  display on/off
         NextMenuPage,             // F6  next menu page
         EnterPracticeCharacters,  // F7  practice characters
-        PromptGroupSize,          // F8  characters at a time
+        ChangeGroupSize,          // F8  characters at a time
         PromptSpeed,              // F9  speed
         PromptTone,               // F10 tone
         ShowMorseCodeTable,       // F11 Morse code table

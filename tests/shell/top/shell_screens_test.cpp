@@ -11,6 +11,7 @@
 #include "app/sim_session.h"
 #include "shell/base/input.h"
 #include "shell/base/keyfox.h"
+#include "shell/base/screen_helpers.h"
 #include "shell/top/main_menu.h"
 #include "training/practice.h"
 #include "support/screen_text.h"
@@ -179,6 +180,70 @@ TEST_F(ShellScreens, RunLogoScreenShowsTheTitleAgainThenAResetMenu) {
   ToMainMenu();
   EXPECT_EQ(Rows(), MainMenuRows());
 }
+
+// F1, F2 and F3 lead to screens of the default colours in text mode (the analysis, the
+// past scores, the erase question), whatever colours or mode the screen they were pressed
+// on had.
+struct ScreenKeyCase {
+  std::string name;
+  std::vector<std::string> toScreen;  // commands after the title screen
+  std::string key;
+  std::string expectedRow1;  // the first row of the screen the key leads to
+};
+
+std::ostream& operator<<(std::ostream& out, const ScreenKeyCase& c) { return out << c.name; }
+
+class KeysLeadingToScreens : public testing::ProgramTest,
+                             public ::testing::WithParamInterface<ScreenKeyCase> {};
+
+// Lesson 1, one character at a time, one group answered.
+const std::vector<std::string> kLessonAnswered = {"type x",  "type 1",    "type 1",
+                                                  "type 01", "key Enter", "type e"};
+std::string Centred(std::string_view text) {
+  return RowAt(CenterColumn(static_cast<int>(text.size())), text);
+}
+const std::string kAnalysisTitle = Centred("********** CODE COPY ANALYSIS **********");
+const std::string kPastScoresTitle =
+    Centred("************************ PAST TEST SCORES ***********************");
+const std::string kEraseScreenRow1 = Row("");
+
+std::vector<std::string> Then(std::vector<std::string> commands,
+                              std::initializer_list<std::string> more) {
+  commands.insert(commands.end(), more);
+  return commands;
+}
+
+TEST_P(KeysLeadingToScreens, ShowTheirScreenInTheDefaultColoursAndTextMode) {
+  const ScreenKeyCase& c = GetParam();
+  for (const std::string& command : c.toScreen) Run(command);
+  Run("key " + c.key);
+  EXPECT_EQ(sim->Command("mode"), "text");
+  EXPECT_EQ(At(1), c.expectedRow1);
+  const Screen& screen = State().screen;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      ASSERT_EQ(screen.At(row, col).Foreground(), 7) << row << "," << col;
+      ASSERT_EQ(screen.At(row, col).Background(), 1) << row << "," << col;
+    }
+  }
+  EXPECT_EQ(sim->Command("palette"), "1 1 2 3 4 5 20 7 56 57 58 59 60 61 62 63");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenByKey, KeysLeadingToScreens,
+    ::testing::Values(
+        ScreenKeyCase{"F1InTheLesson", kLessonAnswered, "F1", kAnalysisTitle},
+        ScreenKeyCase{"F1InTheTableViewerOfALesson", Then(kLessonAnswered, {"key F11"}), "F1",
+                      kAnalysisTitle},
+        ScreenKeyCase{"F2OnTheMainMenu", {"type x"}, "F2", kPastScoresTitle},
+        ScreenKeyCase{"F2InTheTableViewer", {"type x", "key F11"}, "F2", kPastScoresTitle},
+        ScreenKeyCase{"F2OnTheQuitScreen", {"type x", "type 8"}, "F2", kPastScoresTitle},
+        ScreenKeyCase{"F2OnTheLogo", {"type x", "type 4"}, "F2", kPastScoresTitle},
+        ScreenKeyCase{"F3OnTheMainMenu", {"type x"}, "F3", kEraseScreenRow1},
+        ScreenKeyCase{"F3InTheTableViewer", {"type x", "key F11"}, "F3", kEraseScreenRow1},
+        ScreenKeyCase{"F3OnTheQuitScreen", {"type x", "type 8"}, "F3", kEraseScreenRow1},
+        ScreenKeyCase{"F3OnTheLogo", {"type x", "type 4"}, "F3", kEraseScreenRow1}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace keyfox
