@@ -84,7 +84,7 @@ void StreamFeeder::Connected(double bufferSeconds) {
   ranDry_ = true;
   awaitingTiming_ = false;
   timingRequested_ = false;
-  stoodSample_ = -1;
+  stoodSample_ = kNotSeen;
   stalled_.store(false, std::memory_order_release);
   writtenEnd_ = feed_.Position();
   StoreHeard(writtenEnd_, false);
@@ -122,9 +122,11 @@ void StreamFeeder::FollowClock() {
   const std::int64_t sample =
       clockAnchorSample_ + static_cast<std::int64_t>(std::floor(seconds * Rate()));
   if (sample > feed_.Position()) feed_.Skip(sample - feed_.Position());
+  // A sound that starts right now is taken onto the timeline here too.
+  const bool drained = feed_.Drained();
   writtenEnd_ = std::max(writtenEnd_, feed_.Position());
   StoreHeard(sample, false);
-  clockWaiting_ = !feed_.Busy() && sample >= writtenEnd_;
+  clockWaiting_ = drained && sample >= writtenEnd_;
   if (clockWaiting_) clockAnchorSample_ = sample;
 }
 
@@ -155,7 +157,7 @@ void StreamFeeder::Feed() {
     // Until the server reports where it went and that it plays, nothing of it counts as
     // heard.
     awaitingTiming_ = true;
-    stoodSample_ = -1;
+    stoodSample_ = kNotSeen;
     StoreHeard(feed_.Position() - 1, false);
   }
   // Keep kAheadSeconds written beyond what is heard, and at least what the server asks for.
@@ -172,8 +174,8 @@ void StreamFeeder::Feed() {
 bool StreamFeeder::WriteAvailable(std::int64_t frames, std::int64_t leadingSilence,
                                   StreamPlace place) {
   while (frames > 0 || leadingSilence > 0) {
-    const auto room = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(scratch_.size()), leadingSilence + frames));
+    const auto room = static_cast<std::size_t>(std::min<std::int64_t>(
+        static_cast<std::int64_t>(scratch_.size()), leadingSilence + frames));
     const auto silence = std::min(room, static_cast<std::size_t>(leadingSilence));
     std::fill_n(scratch_.begin(), silence, 0.0f);
     const std::span<float> buffer(scratch_.data() + silence, room - silence);
@@ -232,7 +234,7 @@ void StreamFeeder::OnTiming(bool success) {
     FollowClock();
     stalled_.store(false, std::memory_order_release);
     ranDry_ = true;
-    stoodSample_ = -1;
+    stoodSample_ = kNotSeen;
     writtenEnd_ = feed_.Position();
     StoreHeard(writtenEnd_, false);
     return Feed();

@@ -130,9 +130,7 @@ class StreamFeeder {
   std::int64_t HeardPosition() const;
   bool ServerConnected() const { return connected_.load(std::memory_order_acquire); }
   // Whether the sound is heard: a server is there and it plays.
-  bool Sounding() const {
-    return ServerConnected() && !stalled_.load(std::memory_order_acquire);
-  }
+  bool Sounding() const { return ServerConnected() && !stalled_.load(std::memory_order_acquire); }
 
  private:
   int Rate() const { return feed_.SampleRate(); }
@@ -171,13 +169,15 @@ class StreamFeeder {
   bool timingRequested_ = false;
   bool ranDry_ = true;           // nothing written plays: the next sound starts the stream
   bool awaitingTiming_ = false;  // started from dry; no report yet says where and that it plays
-  std::int64_t stoodSample_ = -1;  // the heard clock as last seen, and since when it stands
+  // The heard clock as last seen (kNotSeen after a start), and since when it stands.
+  static constexpr std::int64_t kNotSeen = INT64_MIN;
+  std::int64_t stoodSample_ = kNotSeen;
   std::int64_t stoodSince_ns_ = 0;
   // While stalled, the server's read position in its last report (negative before one).
   std::int64_t stalledReadIndex_ = -1;
-  std::int64_t clockAnchor_ns_ = 0;  // by the clock: the timeline follows it
+  std::int64_t clockAnchor_ns_ = 0;     // by the clock: the timeline follows it
   std::int64_t clockAnchorSample_ = 0;  // from this sample at this moment
-  bool clockWaiting_ = true;  // by the clock, everything handed over has been heard
+  bool clockWaiting_ = true;            // by the clock, everything handed over has been heard
   // The heard clock as the feeding thread last took it, read by the program's thread:
   // written under a sequence count (odd while being written) that the reader checks, so
   // neither side ever waits for the other.

@@ -21,9 +21,8 @@ namespace keyfox {
 
 // Opens an SDL audio device as SDL_OpenAudioDevice does for the default device: what was
 // wanted, what the device plays, and the SDL_AUDIO_ALLOW_* changes it may make.
-using AudioDeviceOpener =
-    std::function<SDL_AudioDeviceID(const SDL_AudioSpec& wanted, SDL_AudioSpec& obtained,
-                                    int allowedChanges)>;
+using AudioDeviceOpener = std::function<SDL_AudioDeviceID(
+    const SDL_AudioSpec& wanted, SDL_AudioSpec& obtained, int allowedChanges)>;
 SDL_AudioDeviceID OpenDefaultAudioDevice(const SDL_AudioSpec& wanted, SDL_AudioSpec& obtained,
                                          int allowedChanges);
 

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -38,7 +40,7 @@ class ScriptedServer final : public PlaybackStream {
   static constexpr std::int64_t kBufferFrames = static_cast<std::int64_t>(kBufferSeconds * kRate);
 
   std::int64_t now = 1'000'000'000;
-  std::int64_t replyDelayNs = 20'000'000;
+  std::int64_t replyDelayNs = 5'000'000;  // shorter than the sink's latency
   bool stopped = false;
   bool suspended = false;
   std::vector<float> stream;  // by stream frame
@@ -57,12 +59,15 @@ class ScriptedServer final : public PlaybackStream {
   bool Write(std::span<const float> frames, StreamPlace place) override {
     const std::int64_t start = place == StreamPlace::kAtReadIndex ? readIndex : writeIndex;
     const auto end = start + static_cast<std::int64_t>(frames.size());
-    if (static_cast<std::int64_t>(stream.size()) < end) stream.resize(static_cast<std::size_t>(end));
+    if (static_cast<std::int64_t>(stream.size()) < end)
+      stream.resize(static_cast<std::size_t>(end));
     std::copy(frames.begin(), frames.end(), stream.begin() + start);
     writeIndex = end;
     places.push_back(place);
-    if (place == StreamPlace::kAtReadIndex) lastSeekAt_ = ++writeCount_;
-    else ++writeCount_;
+    if (place == StreamPlace::kAtReadIndex)
+      lastSeekAt_ = ++writeCount_;
+    else
+      ++writeCount_;
     writeStarts.push_back(start);
     underflowSaid_ = false;
     return true;
@@ -70,8 +75,10 @@ class ScriptedServer final : public PlaybackStream {
   void Start() override { ++starts; }
   void Drop() override {
     ++drops;
-    if (!stopped) writeIndex = readIndex;
-    else dropWaiting_ = true;
+    if (!stopped)
+      writeIndex = readIndex;
+    else
+      dropWaiting_ = true;
   }
   bool RequestTiming() override {
     ++requests;
@@ -92,12 +99,12 @@ class ScriptedServer final : public PlaybackStream {
     if (!stopped) {
       if (dropWaiting_) writeIndex = readIndex;
       dropWaiting_ = false;
+      if (!suspended) Play();
       // Requests are taken as they come (a stopped server's when it goes on): the report
       // is made then.
       for (Pending& request : pending_) {
         if (!request.made) MakeReport(request);
       }
-      if (!suspended) Play();
     }
     if (timerAt_ && now >= *timerAt_) {
       timerAt_.reset();
@@ -134,6 +141,11 @@ class ScriptedServer final : public PlaybackStream {
   }
   // Of the frames the sink took, how many were not silent.
   std::int64_t SoundTaken() const { return soundTaken_; }
+  // Of the frames in the stream, how many are not silent.
+  std::int64_t SoundWritten() const {
+    return static_cast<std::int64_t>(
+        std::count_if(stream.begin(), stream.end(), [](float v) { return v != 0.0f; }));
+  }
 
  private:
   struct Pending {
@@ -196,6 +208,18 @@ class StreamFeederTest : public ::testing::Test {
   }
   // A tone's first stream frame (its first sample is a zero of the sine).
   std::int64_t ToneStart(std::int64_t from) const { return server.FirstSoundFrom(from) - 1; }
+  // The first frame of every tone in the stream, in order.
+  std::vector<std::int64_t> ToneStarts() const {
+    std::vector<std::int64_t> starts;
+    std::int64_t zeros = kStepFrames;
+    for (std::size_t i = 0; i < server.stream.size(); ++i) {
+      if (server.stream[i] != 0.0f && zeros >= kStepFrames) {
+        starts.push_back(static_cast<std::int64_t>(i) - 1);
+      }
+      zeros = server.stream[i] == 0.0f ? zeros + 1 : 0;
+    }
+    return starts;
+  }
 };
 
 TEST_F(StreamFeederTest, TheHeardClockMeetsTheEarAtEverySoundBetweenReports) {
@@ -206,16 +230,16 @@ TEST_F(StreamFeederTest, TheHeardClockMeetsTheEarAtEverySoundBetweenReports) {
     Hand(0, 0.0575);
   }
   feeder.Feed();
-  std::int64_t searchFrom = 0;
-  for (const ToneFeed::Ticket tone : tones) {
-    const std::int64_t ear = RunUntilHeard(tone);
-    const std::int64_t start = ToneStart(searchFrom);
-    SCOPED_TRACE(testing::Message() << "tone " << tone.number << " starts at stream frame "
-                                    << start << ", the ear was at " << ear);
+  std::vector<std::int64_t> ears;
+  for (const ToneFeed::Ticket tone : tones) ears.push_back(RunUntilHeard(tone));
+  const std::vector<std::int64_t> starts = ToneStarts();
+  ASSERT_EQ(starts.size(), tones.size());
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "tone " << i << " starts at stream frame " << starts[i]
+                                    << ", the ear was at " << ears[i]);
     // Heard within a step of the ear reaching it, neither before nor later.
-    EXPECT_GE(ear, start);
-    EXPECT_LE(ear, start + 2 * kStepFrames);
-    searchFrom = start + kStepFrames * 10;
+    EXPECT_GE(ears[i], starts[i]);
+    EXPECT_LE(ears[i], starts[i] + 2 * kStepFrames);
   }
 }
 
@@ -238,10 +262,10 @@ TEST_F(StreamFeederTest, AWithdrawalKeepsWhatIsWrittenAndTheNextSoundFollowsIt) 
   feeder.Feed();
   RunUntilHeard(next);
   EXPECT_EQ(feed.FirstSample(next), keptEnd);
-  // Only the tones kept and the new one reached the sink: 0.05 s each.
+  // Only the tones kept and the new one were written, and the sink took all of them.
   Run(0.5);
-  const std::int64_t keptTones = (static_cast<std::int64_t>(lastKept) + 1) / 2;
-  EXPECT_NEAR(server.SoundTaken(), (keptTones + 1) * 800, (keptTones + 1) * 4);
+  EXPECT_EQ(ToneStarts().size(), (lastKept + 1) / 2 + 1);
+  EXPECT_EQ(server.SoundTaken(), server.SoundWritten());
 }
 
 TEST_F(StreamFeederTest, ASoundAfterTheStreamRanDryStartsWholeWhereTheServerReads) {
@@ -250,7 +274,6 @@ TEST_F(StreamFeederTest, ASoundAfterTheStreamRanDryStartsWholeWhereTheServerRead
   Hand(0, 0.05);
   feeder.Feed();
   Run(1.0);  // played out long ago: the sink has taken silence since
-  const std::int64_t before = server.SoundTaken();
   const std::size_t writes = server.places.size();
   const int starts = server.starts;
   const ToneFeed::Ticket tone = Hand(1000, 0.1);
@@ -268,8 +291,9 @@ TEST_F(StreamFeederTest, ASoundAfterTheStreamRanDryStartsWholeWhereTheServerRead
   EXPECT_GE(ear, start);
   EXPECT_LE(ear, start + 2 * kStepFrames);
   Run(0.5);
-  // The whole tone (its zero first sample apart) reached the sink.
-  EXPECT_NEAR(server.SoundTaken() - before, 1600, 4);
+  // The whole tone reached the sink.
+  EXPECT_EQ(ToneStarts().size(), 2u);
+  EXPECT_EQ(server.SoundTaken(), server.SoundWritten());
 }
 
 TEST_F(StreamFeederTest, AStalledServerLeavesTheClockToKeepTimeUntilItPlaysAgain) {
@@ -293,23 +317,30 @@ TEST_F(StreamFeederTest, AStalledServerLeavesTheClockToKeepTimeUntilItPlaysAgain
   EXPECT_FALSE(feeder.Sounding());
   // The server goes on: the next sound is written where it reads, and heard as the ear
   // meets it.
+  const std::size_t writes = server.writeStarts.size();
   server.stopped = false;
   Run(0.05);
   EXPECT_TRUE(feeder.Sounding());
-  const std::size_t writes = server.writeStarts.size();
+  ASSERT_GT(server.writeStarts.size(), writes);
+  EXPECT_EQ(server.places[writes], StreamPlace::kAtReadIndex);
   ToneFeed::Ticket later{};
   for (const ToneFeed::Ticket sound : sounds) {
-    if (sound.number % 2 == 1 && !feed.Placed(sound)) {
+    if (sound.number % 2 == 1 && !Heard(sound)) {
       later = sound;
       break;
     }
   }
   ASSERT_NE(later.number, 0u);
-  ASSERT_GT(server.writeStarts.size(), writes);
+  std::int64_t start = -1;
+  for (const std::int64_t tone : ToneStarts()) {
+    if (tone > server.EarFrame()) {
+      start = tone;
+      break;
+    }
+  }
   const std::int64_t ear = RunUntilHeard(later);
-  const std::int64_t start = ToneStart(server.writeStarts[writes]);
   EXPECT_GE(ear, start);
-  EXPECT_LE(ear, start + 2 * kStepFrames + 800 * 2);
+  EXPECT_LE(ear, start + 2 * kStepFrames);
 }
 
 TEST_F(StreamFeederTest, AServerWhoseSinkIsSuspendedStallsAsOneThatStopped) {
@@ -354,12 +385,11 @@ TEST_F(StreamFeederTest, WithoutAServerSoundsGoByInTheirTimeFromWhenTheyAreHande
   EXPECT_FALSE(Heard(gap));
   Run(0.02);
   EXPECT_TRUE(Heard(gap));
-  // A server that comes: the next sound goes to it, from where the reads are.
+  // A server that comes: the rest goes to it, from where the reads are.
+  const ToneFeed::Ticket next = Hand(1000, 0.05);
+  const std::size_t writes = server.places.size();
   feeder.Connected(kBufferSeconds);
   EXPECT_TRUE(feeder.Sounding());
-  const std::size_t writes = server.places.size();
-  const ToneFeed::Ticket next = Hand(1000, 0.05);
-  feeder.Feed();
   ASSERT_GT(server.places.size(), writes);
   EXPECT_EQ(server.places[writes], StreamPlace::kAtReadIndex);
   RunUntilHeard(next);
