@@ -17,6 +17,10 @@ constexpr double kStalledLookSeconds = 0.100;
 // yet. Asking again at its answer would keep both sides busy for as long as its sink takes
 // to start (a new server's idle sink: up to 2 s).
 constexpr double kStartLookSeconds = 0.005;
+// While the server stalls, silence of this length is written where it reads whenever it has
+// nothing else: a server that plays reads it, and so says that it plays (a sink that had
+// stopped, for want of sound or while suspended, may not read an empty stream at all).
+constexpr double kProbeSeconds = 0.010;
 
 }  // namespace
 
@@ -135,6 +139,7 @@ void StreamFeeder::Feed() {
     FollowClock();
     if (stalled_.load(std::memory_order_relaxed)) {
       // Whether the server plays again shows in its reports.
+      Probe();
       RequestTiming();
       stream_.FeedAgainIn(feed_.Busy() ? kFeedIntervalSeconds : kStalledLookSeconds);
     } else if (feed_.Busy()) {
@@ -285,6 +290,16 @@ void StreamFeeder::Stall() {
   stream_.Drop();
   awaitingTiming_ = false;
   Feed();
+}
+
+void StreamFeeder::Probe() {
+  const pa_timing_info* timing = stream_.Timing();
+  if (timing == nullptr || timing->read_index < timing->write_index) return;
+  const auto frames = static_cast<std::size_t>(kProbeSeconds * Rate());
+  std::fill_n(scratch_.begin(), frames, 0.0f);
+  if (!stream_.Write(std::span<const float>(scratch_.data(), frames), StreamPlace::kAtReadIndex))
+    return Lost();
+  stream_.Start();
 }
 
 bool StreamFeeder::PlaysAgain(const pa_timing_info& timing) {

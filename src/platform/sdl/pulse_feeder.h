@@ -153,6 +153,8 @@ class StreamFeeder {
   // stream's buffer; notes when it last moved.
   bool StoodTooLong(std::int64_t heard);
   void Stall();
+  // While stalled: silence for the server to read when it has nothing to play.
+  void Probe();
   // A report while stalled: whether the server plays again, its read position having moved
   // since the report before.
   bool PlaysAgain(const pa_timing_info& timing);

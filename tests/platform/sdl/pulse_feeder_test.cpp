@@ -43,6 +43,8 @@ class ScriptedServer final : public PlaybackStream {
   std::int64_t replyDelayNs = 5'000'000;  // shorter than the sink's latency
   bool stopped = false;
   bool suspended = false;
+  // A sink that reads nothing of an empty stream (past its end), as a sink that has stopped.
+  bool readsOnlyWhatIsWritten = false;
   std::vector<float> stream;  // by stream frame
   std::int64_t readIndex = 0;
   std::int64_t writeIndex = 0;
@@ -167,6 +169,7 @@ class ScriptedServer final : public PlaybackStream {
   }
   void Play() {
     for (std::int64_t i = 0; i < kStepFrames; ++i, ++readIndex) {
+      if (readsOnlyWhatIsWritten && readIndex >= writeIndex) return;
       if (readIndex < writeIndex && readIndex < static_cast<std::int64_t>(stream.size()) &&
           stream[static_cast<std::size_t>(readIndex)] != 0.0f) {
         ++soundTaken_;
@@ -344,6 +347,7 @@ TEST_F(StreamFeederTest, AStalledServerLeavesTheClockToKeepTimeUntilItPlaysAgain
 }
 
 TEST_F(StreamFeederTest, AServerWhoseSinkIsSuspendedStallsAsOneThatStopped) {
+  server.readsOnlyWhatIsWritten = true;
   feeder.Connected(kBufferSeconds);
   for (int i = 0; i < 60; ++i) Hand(i % 2 == 0 ? 1000 : 0, 0.05);
   feeder.Feed();
