@@ -46,6 +46,7 @@ class SdlDeviceOnly {
 struct ScriptedDevice {
   int deviceRate = 48000;
   int opened = 0;
+  int playedRate = 0;  // the rate the device was opened at
   SDL_AudioSpec wanted{};
 
   AudioDeviceOpener Opener() {
@@ -55,6 +56,7 @@ struct ScriptedDevice {
       obtained = asked;
       // Without leave to change the rate SDL converts to the device's.
       if ((allowedChanges & SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) obtained.freq = deviceRate;
+      playedRate = obtained.freq;
       return static_cast<SDL_AudioDeviceID>(opened);
     };
   }
@@ -83,6 +85,7 @@ TEST(SdlAudioTest, SoundsThatWakeARestingDeviceOfAnotherRateAreAllHeard) {
   ASSERT_FALSE(audio.Resting());
   EXPECT_EQ(device.opened, 2);
   EXPECT_EQ(audio.SampleRate(), 48000);
+  EXPECT_EQ(device.playedRate, audio.SampleRate());
   device.Play(0.01);
   EXPECT_TRUE(audio.Heard(tone));
   EXPECT_FALSE(audio.Heard(gap));
