@@ -138,8 +138,14 @@ void StreamFeeder::Feed() {
   if (!connected_.load(std::memory_order_relaxed) || stalled_.load(std::memory_order_relaxed)) {
     FollowClock();
     if (stalled_.load(std::memory_order_relaxed)) {
+      // Once the clock has passed what was written, what still waits in the server would
+      // sound late when it plays again, over what the clock has moved on to.
+      if (!dropped_ && feed_.Position() > stalledWrittenEnd_) {
+        stream_.Drop();
+        dropped_ = true;
+      }
       // Whether the server plays again shows in its reports.
-      Probe();
+      if (dropped_) Probe();
       RequestTiming();
       stream_.FeedAgainIn(feed_.Busy() ? kFeedIntervalSeconds : kStalledLookSeconds);
     } else if (feed_.Busy()) {
@@ -235,11 +241,16 @@ void StreamFeeder::OnTiming(bool success) {
   if (timing == nullptr) return;
   if (stalled_.load(std::memory_order_relaxed)) {
     if (!PlaysAgain(*timing)) return;
+    stalled_.store(false, std::memory_order_release);
+    stoodSample_ = kNotSeen;
+    if (!dropped_) {
+      // Held up, not stopped for long: the stream goes on where it was.
+      PublishHeard();
+      return Feed();
+    }
     // Back: the stream starts again from dry, from where the clock has got to.
     FollowClock();
-    stalled_.store(false, std::memory_order_release);
     ranDry_ = true;
-    stoodSample_ = kNotSeen;
     writtenEnd_ = feed_.Position();
     StoreHeard(writtenEnd_, false);
     return Feed();
@@ -283,11 +294,13 @@ bool StreamFeeder::StoodTooLong(std::int64_t heard) {
 void StreamFeeder::Stall() {
   // The reports from before say nothing of whether it plays after.
   stalledReadIndex_ = -1;
+  stalledWrittenEnd_ = writtenEnd_;
   KeepTimeByClock();
   stalled_.store(true, std::memory_order_release);
-  // What waits in the server would sound late once it plays again, over what the clock
-  // has moved on to.
-  stream_.Drop();
+  // A server held up for a while plays on what it has; a start it never reported is
+  // dropped at once, as where it went is not known.
+  dropped_ = awaitingTiming_;
+  if (dropped_) stream_.Drop();
   awaitingTiming_ = false;
   Feed();
 }

@@ -175,6 +175,10 @@ class StreamFeeder {
   static constexpr std::int64_t kNotSeen = INT64_MIN;
   std::int64_t stoodSample_ = kNotSeen;
   std::int64_t stoodSince_ns_ = 0;
+  // While stalled: the end of what was written when it stalled, and whether the clock has
+  // passed it, so that what waited in the server was dropped.
+  std::int64_t stalledWrittenEnd_ = 0;
+  bool dropped_ = false;
   // While stalled, the server's read position in its last report (negative before one).
   std::int64_t stalledReadIndex_ = -1;
   std::int64_t clockAnchor_ns_ = 0;     // by the clock: the timeline follows it

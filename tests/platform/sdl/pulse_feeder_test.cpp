@@ -311,10 +311,11 @@ TEST_F(StreamFeederTest, AStalledServerLeavesTheClockToKeepTimeUntilItPlaysAgain
   // What is written ahead plays on by the clock, then the clock stands for the buffer's length.
   Run(StreamFeeder::kAheadSeconds + kBufferSeconds + 0.02);
   EXPECT_FALSE(feeder.Sounding());
-  EXPECT_EQ(server.drops, 1);
-  // From here time goes on by the clock, sounds and all.
+  // From here time goes on by the clock, sounds and all; what waited in the server is
+  // dropped once the clock has passed it.
   const std::int64_t heardAtStall = feeder.HeardPosition();
   Run(1.0);
+  EXPECT_EQ(server.drops, 1);
   EXPECT_NEAR(feeder.HeardPosition() - heardAtStall, kRate, 2 * 10 * kStepFrames);
   EXPECT_GT(feeder.HeardPosition(), heardAtStop + kRate);
   EXPECT_FALSE(feeder.Sounding());
@@ -344,6 +345,24 @@ TEST_F(StreamFeederTest, AStalledServerLeavesTheClockToKeepTimeUntilItPlaysAgain
   const std::int64_t ear = RunUntilHeard(later);
   EXPECT_GE(ear, start);
   EXPECT_LE(ear, start + 2 * kStepFrames);
+}
+
+TEST_F(StreamFeederTest, AServerHeldUpBrieflyPlaysOnWhatItHasAndNothingIsLost) {
+  feeder.Connected(kBufferSeconds);
+  for (int i = 0; i < 40; ++i) Hand(i % 2 == 0 ? 1000 : 0, 0.05);
+  feeder.Feed();
+  Run(0.5);
+  server.stopped = true;
+  Run(StreamFeeder::kAheadSeconds + kBufferSeconds + 0.02);
+  EXPECT_FALSE(feeder.Sounding());
+  server.stopped = false;
+  Run(0.05);
+  EXPECT_TRUE(feeder.Sounding());
+  EXPECT_EQ(server.drops, 0);
+  Run(2.0);
+  // Every tone written reached the sink whole, one after the other in the stream.
+  EXPECT_EQ(server.SoundTaken(), server.SoundWritten());
+  EXPECT_EQ(ToneStarts().size(), 20u);
 }
 
 TEST_F(StreamFeederTest, AServerWhoseSinkIsSuspendedStallsAsOneThatStopped) {
