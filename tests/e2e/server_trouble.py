@@ -13,7 +13,8 @@ late   keyfox starts before any server: the title says "Keyfox - no sound" and k
        tone in its sink within 2 s of its start, and the title "Keyfox" again.
 stall  in the send mode (from the title: Space, 2, 1), the daemon is stopped (SIGSTOP) for
        3 s, and then its sink suspended (pactl suspend-sink) for 3 s. Each time a T typed
-       1 s in must show on the send line within --echo-limit (0.1 s unless told), the
+       1 s in, and one typed 0.6 s later (when the first one's sound has ended), must show
+       on the send line within --echo-limit (0.1 s unless told), the
        title must say "Keyfox - no sound", and once the server goes on the title must be
        "Keyfox" again and a T typed then must sound in the sink.
 flap   the daemon is killed and a new one started every 2 s for 6 s while the title screen
@@ -146,8 +147,12 @@ def stalled_server(args, procs, work, display, failures):
         begin()
         began = time.monotonic()
         time.sleep(1)
-        column += 1
-        echo_after(screen, keyboard, geometry, column, f"server {what} 1 s", failures, args.echo_limit)
+        # The first T shows as it is typed, and its sound then waits for the server; the
+        # second, typed once that sound would have ended, shows only when it has passed.
+        for moment in ("1 s", "1.6 s"):
+            column += 1
+            echo_after(screen, keyboard, geometry, column, f"server {what} {moment}", failures, args.echo_limit)
+            time.sleep(0.6)
         if not server_restart.wait_for_title(display, "Keyfox - no sound", 1):
             failures.append(f"stall: server {what}: the title did not say there is no sound")
         time.sleep(max(0.0, began + TROUBLE_SECONDS - time.monotonic()))
