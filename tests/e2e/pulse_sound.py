@@ -612,7 +612,7 @@ def describe_latencies(values):
 def report(args, sendings, unloaded_count, expected, figures, sample_count, clock_text, origin):
     say(f"group of {len(expected)} tones (the draw of {clock_text}); {sample_count / RATE:.1f} s recorded")
     failures = []
-    for label, group in (("no load", sendings[1:unloaded_count]), (f"load {args.load}", sendings[unloaded_count:])):
+    for label, group in (("no load", sendings[:unloaded_count]), (f"load {args.load}", sendings[unloaded_count:])):
         if not group:
             continue
         seconds = sum((s.tones[-1][1] - s.tones[0][0]) / RATE for s in group if s.tones)

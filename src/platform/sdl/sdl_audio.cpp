@@ -1,11 +1,15 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <span>
+#include <utility>
 
 namespace keyfox {
 namespace {
@@ -20,6 +24,10 @@ const char* FormatName(SDL_AudioFormat format) {
   }
 }
 
+// The programs of a PulseAudio server (or PipeWire's, which speaks its protocol).
+constexpr std::array<const char*, 2> kPulseServerPrograms{"/usr/bin/pulseaudio",
+                                                          "/usr/bin/pipewire-pulse"};
+
 // Whether the user's choice of SDL audio driver leaves room for a PulseAudio server.
 bool PulseWanted() {
   const char* output = std::getenv(SdlAudio::kOutputVariable);
@@ -29,12 +37,28 @@ bool PulseWanted() {
          std::strcmp(driver, "pulse") == 0;
 }
 
+// Whether a PulseAudio server may come when none answers at the start: one is named, or the
+// system has one that the desktop session starts (PulseAudio's own, or PipeWire's). Sound
+// then waits for it, rather than taking ALSA's device, which that server would want.
+bool PulseServerExpected() {
+  const char* server = std::getenv("PULSE_SERVER");
+  if (server != nullptr && *server != '\0') return true;
+  return std::ranges::any_of(kPulseServerPrograms,
+                             [](const char* program) { return access(program, X_OK) == 0; });
+}
+
 }  // namespace
 
-SdlAudio::SdlAudio() : feed_(std::make_unique<ToneFeed>(kPreferredRate)) {
+SDL_AudioDeviceID OpenDefaultAudioDevice(const SDL_AudioSpec& wanted, SDL_AudioSpec& obtained,
+                                         int allowedChanges) {
+  return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, allowedChanges);
+}
+
+SdlAudio::SdlAudio(AudioDeviceOpener openDevice)
+    : openDevice_(std::move(openDevice)), feed_(std::make_unique<ToneFeed>(kPreferredRate)) {
   std::string pulseError;
   if (PulseWanted()) {
-    pulse_ = PulseOutput::Open(*feed_, pulseError);
+    pulse_ = PulseOutput::Open(*feed_, pulseError, PulseServerExpected());
     if (pulse_ != nullptr) return;
   }
   sdlAudioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -43,20 +67,23 @@ SdlAudio::SdlAudio() : feed_(std::make_unique<ToneFeed>(kPreferredRate)) {
 }
 
 bool SdlAudio::OpenSdlDevice() {
+  // The first device sets the timeline's rate. One opened again after a rest plays that
+  // rate, converted by SDL where the device now has another: the sounds that woke it are
+  // on the tone feed already, and a feed made anew would drop them.
+  const bool first = !sdlDevice_;
   SDL_AudioSpec wanted{};
-  wanted.freq = kPreferredRate;
+  wanted.freq = feed_->SampleRate();
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 1;
   wanted.samples = kBufferFrames;
   wanted.callback = &SdlAudio::Callback;
   wanted.userdata = this;
   // The device's own rate and buffer size where it insists: converting them would add delay.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  const int changes =
+      SDL_AUDIO_ALLOW_SAMPLES_CHANGE | (first ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+  device_ = openDevice_(wanted, spec_, changes);
   if (device_ == 0) return false;
-  // A device opened again after a rest may be another one: the timeline starts afresh,
-  // which is safe because nothing is queued during a rest.
-  if (feed_->SampleRate() != spec_.freq) feed_ = std::make_unique<ToneFeed>(spec_.freq);
+  if (first && feed_->SampleRate() != spec_.freq) feed_ = std::make_unique<ToneFeed>(spec_.freq);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

@@ -7,8 +7,9 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,13 @@
 #include "platform/tone_feed.h"
 
 namespace keyfox {
+
+// Opens an SDL audio device as SDL_OpenAudioDevice does for the default device: what was
+// wanted, what the device plays, and the SDL_AUDIO_ALLOW_* changes it may make.
+using AudioDeviceOpener = std::function<SDL_AudioDeviceID(
+    const SDL_AudioSpec& wanted, SDL_AudioSpec& obtained, int allowedChanges)>;
+SDL_AudioDeviceID OpenDefaultAudioDevice(const SDL_AudioSpec& wanted, SDL_AudioSpec& obtained,
+                                         int allowedChanges);
 
 class SdlAudio {
  public:
@@ -33,7 +41,7 @@ class SdlAudio {
 
   // Opens the output. When there is none it says so once on standard error and keeps
   // time with the clock.
-  SdlAudio();
+  explicit SdlAudio(AudioDeviceOpener openDevice = OpenDefaultAudioDevice);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -63,8 +71,8 @@ class SdlAudio {
   // what was rendered or the clock.
   bool HearsThroughServer() const { return pulse_ != nullptr; }
   // Whether sound goes out right now: not kept by the clock for want of an output, nor
-  // waiting for a PulseAudio server that went away to come back.
-  bool Sounding() const { return !byClock_ && (pulse_ == nullptr || pulse_->Connected()); }
+  // waiting for a PulseAudio server that went away (or stalls, or has not started) to come.
+  bool Sounding() const { return !byClock_ && (pulse_ == nullptr || pulse_->Sounding()); }
 
   // Whether something handed over is still to be rendered.
   bool Busy() const { return feed_->Busy(); }
@@ -88,6 +96,7 @@ class SdlAudio {
   // The timeline sample being heard now.
   std::int64_t HeardPosition() const;
 
+  AudioDeviceOpener openDevice_;
   std::unique_ptr<ToneFeed> feed_;
   std::unique_ptr<PulseOutput> pulse_;
   bool sdlAudioStarted_ = false;
