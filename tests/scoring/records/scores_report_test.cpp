@@ -455,7 +455,9 @@ TEST_F(ScoresReportCommand, ALinkAtTheDefaultNameIsReplacedNotFollowed) {
     EXPECT_FALSE(std::filesystem::is_symlink(page));
     EXPECT_EQ(Cell(HtmlPage(folder.Read("keyfox-report.html")), 3, "runs"), "1");
     EXPECT_EQ(std::filesystem::exists(target), targetExists);
-    if (targetExists) EXPECT_EQ(elsewhere.Read("victim"), "precious");
+    if (targetExists) {
+      EXPECT_EQ(elsewhere.Read("victim"), "precious");
+    }
   }
   // Nothing but the page is left beside the scores.
   std::vector<std::string> names;
