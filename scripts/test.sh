@@ -32,8 +32,9 @@ phase "packages"
 # Xvfb: the wait for window events is tested on a virtual X server of its own.
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev python3 ccache xvfb
 # The builds differ only in their folder: objects with debug information that names the
-# first folder still serve the second.
-export CCACHE_NOHASHDIR=true
+# first folder still serve the second, and paths inside the checkout are taken relative to
+# it, so a second clone of the same sources reuses the objects of the first.
+export CCACHE_NOHASHDIR=true CCACHE_BASEDIR="$repo"
 launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=$(compiler_launcher)"
 phase "build"
 cmake -S "$repo" -B "$repo/build" -DKEYFOX_TESTS=ON "$launcher" >/dev/null
