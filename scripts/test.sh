@@ -83,6 +83,7 @@ run_script_test() {
 run_script_test "$repo/tests/e2e/x_session_test.sh"
 run_script_test "$repo/tests/e2e/desktop_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/e2e/fullscreen_flood_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
+run_script_test "$repo/tests/e2e/held_key_e2e.sh" "$repo/build/keyfox" "$repo/build/keyfox-sim"
 run_script_test "$repo/tests/e2e/hangup_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/close_e2e.sh" "$repo/build/keyfox"
 run_script_test "$repo/tests/e2e/scores_lock_e2e.sh" "$repo/build/keyfox"

@@ -26,6 +26,9 @@
       with a silence of T ticks, 0.5 by default, after every element) and checks that
       every complete word heard is WORD, at least once.
 
+  e2e_tool.py tones CAPTURE.raw --rate HZ --format f32le|s16le [--channels N] [--skip BYTES]
+      Prints how many tones the capture holds after its first BYTES bytes.
+
   e2e_tool.py close WINDOW
       Asks the window (an X window id) to close as a window manager's close button does:
       a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind, through libX11 on DISPLAY.
@@ -314,6 +317,13 @@ def check_audio(args):
     return 1 if failures else 0
 
 
+def count_tones(args):
+    samples = read_samples(args.capture, args.format, args.channels)
+    frame_bytes = {"f32le": 4, "s16le": 2}[args.format] * args.channels
+    print(len(find_tones(samples[args.skip // frame_bytes:], args.rate)))
+    return 0
+
+
 MORSE = {
     ".-": "A", "-...": "B", "-.-.": "C", "-..": "D", ".": "E", "..-.": "F", "--.": "G", "....": "H",
     "..": "I", ".---": "J", "-.-": "K", ".-..": "L", "--": "M", "-.": "N", "---": "O", ".--.": "P",
@@ -428,6 +438,12 @@ def main():
     morse.add_argument("--channels", type=int, default=1)
     morse.add_argument("--expect", required=True)
     morse.add_argument("--flash-ticks", type=float, default=0.5)
+    tones = sub.add_parser("tones")
+    tones.add_argument("capture")
+    tones.add_argument("--rate", type=int, required=True)
+    tones.add_argument("--format", choices=["f32le", "s16le"], required=True)
+    tones.add_argument("--channels", type=int, default=1)
+    tones.add_argument("--skip", type=int, default=0, metavar="BYTES")
     close = sub.add_parser("close")
     close.add_argument("window", type=lambda text: int(text, 0))
     scaling = sub.add_parser("scaling")
@@ -437,7 +453,7 @@ def main():
     scaling.add_argument("--least", type=float, default=0.5, help="the smallest allowed weight")
     args = parser.parse_args()
     commands = {"screen": compare_screen, "audio": check_audio, "morse": decode_morse,
-                "close": close_window, "scaling": check_scaling}
+                "tones": count_tones, "close": close_window, "scaling": check_scaling}
     return commands[args.command](args)
 
 
