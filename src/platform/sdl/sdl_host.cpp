@@ -138,7 +138,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       if (IsFullScreenToggle(event.key.keysym)) {
-        presenter_.ToggleFullScreen();
+        ++fullScreenToggles_;
       } else if (event.key.repeat != 0 && audio_.Busy()) {
         // A key held down repeats faster than a tune (the viewer's end of file) plays:
         // the repeats that come while one plays are dropped, so letting go stops it.
@@ -160,6 +160,11 @@ bool SdlHost::PollEvents() {
     HandleEvent(event);
     fetched = true;
   }
+  // A switch waits for the window system to answer (with no window manager, SDL gives it a
+  // tenth of a second): presses that came together are one switch or none, and none once
+  // the window is closed, so a flood of them cannot hold up a close or the keys behind it.
+  if (fullScreenToggles_ % 2 == 1 && !closed_) presenter_.ToggleFullScreen();
+  fullScreenToggles_ = 0;
   lastEventFetch_ = Seconds();
   return fetched;
 }

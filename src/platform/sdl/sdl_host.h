@@ -127,6 +127,8 @@ class SdlHost final : public Host {
   };
   std::deque<HandedSound> handed_;
   bool closed_ = false;
+  // Alt+Enter presses among the events fetched together, switched by their parity.
+  int fullScreenToggles_ = 0;
   std::uint64_t lastHeardCounter_ = 0;
   double lastPresent_ = -1;
   double lastEventFetch_ = -1;
