@@ -64,17 +64,7 @@ for how in TERM close; do
     close_program "$KEYFOX_PID" "$WORK/keyfox.err" TERM
   else
     python3 "$TOOL" close "$WINDOW" || fail "could not ask the window to close"
-    for _ in $(seq 30); do
-      kill -0 "$KEYFOX_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    if kill -0 "$KEYFOX_PID" 2>/dev/null; then
-      describe_threads "$KEYFOX_PID"
-      fail "keyfox did not end within 3 s of its close button while waiting for the lock"
-    fi
-    status=0
-    wait "$KEYFOX_PID" || status=$?
-    [[ $status -eq 0 ]] || { cat "$WORK/keyfox.err"; fail "keyfox ended with status $status"; }
+    await_clean_end "$KEYFOX_PID" "$WORK/keyfox.err" "its close button while waiting for the lock"
   fi
   KEYFOX_PID=""
   stop_holder

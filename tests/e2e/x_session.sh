@@ -146,8 +146,14 @@ describe_threads() {
 # turns the termination signal into the same quit event; the hang-up of a session ending is
 # taken alike); fails, showing the file ERRORS, unless it ends within 3 s with status 0.
 close_program() {
-  local pid=$1 errors=$2 signal=${3:-TERM} status=0
-  kill -"$signal" "$pid"
+  kill -"${3:-TERM}" "$1"
+  await_clean_end "$1" "$2" "being closed"
+}
+
+# await_clean_end PID ERRORS WHAT: fails unless the program ends within 3 s of WHAT
+# (how it was asked to end) with status 0, showing its threads or its errors when not.
+await_clean_end() {
+  local pid=$1 errors=$2 what=$3 status=0
   for _ in $(seq 30); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -155,7 +161,7 @@ close_program() {
   if kill -0 "$pid" 2>/dev/null; then
     describe_threads "$pid"
     cat "$errors"
-    fail "keyfox did not end within 3 s of being closed"
+    fail "keyfox did not end within 3 s of $what"
   fi
   wait "$pid" || status=$?
   [[ $status -eq 0 ]] || { cat "$errors"; fail "keyfox ended with status $status when closed"; }
