@@ -52,9 +52,19 @@ mkdir "$WORK/run" "$WORK/sim"
 cp "$REPO"/data/Keyfox.* "$WORK/run/"
 cp "$REPO"/data/Keyfox.* "$WORK/sim/"
 CAPTURE="$WORK/capture.raw"
-(cd "$WORK/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$CAPTURE" KEYFOX_AUDIO_INFO=1 \
-  exec "$KEYFOX" >"$WORK/keyfox.out" 2>"$WORK/keyfox.err") &
-KEYFOX_PID=$!
+# Now and then a new X server turns the first client away (close_e2e.sh sees it too): keyfox
+# says it cannot reach the display, and is started again.
+for attempt in 1 2 3; do
+  (cd "$WORK/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$CAPTURE" KEYFOX_AUDIO_INFO=1 \
+    exec "$KEYFOX" >"$WORK/keyfox.out" 2>"$WORK/keyfox.err") &
+  KEYFOX_PID=$!
+  sleep 0.5
+  kill -0 "$KEYFOX_PID" 2>/dev/null || ! grep -q "cannot reach the display" "$WORK/keyfox.err" && break
+  wait "$KEYFOX_PID" || true
+  say "the X server did not take keyfox at start-up (attempt $attempt); starting it again"
+  rm -f "$CAPTURE"
+  sleep 1
+done
 find_window "$KEYFOX_PID" "$WORK/keyfox.err"
 read -r RATE FORMAT CHANNELS < <(sed -n 's/^keyfox: audio disk \([0-9]*\) Hz \([a-z0-9]*\) \([0-9]*\) ch.*/\1 \2 \3/p' "$WORK/keyfox.err") || true
 [[ -n "${RATE:-}" ]] || { cat "$WORK/keyfox.err"; fail "keyfox did not report its disk audio format"; }
